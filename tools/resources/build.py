@@ -10,11 +10,13 @@ from pathlib import Path
 
 import copies
 import pictures
+import sounds
 from job import SourceError
 
 KINDS = [
     copies,
     pictures,
+    sounds,
 ]
 SCRAMBLED = (".png", ".jpg", ".csv", ".mc")
 SCRAMBLE_TAG = b"dataencrypto"

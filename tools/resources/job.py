@@ -22,14 +22,15 @@ class Job:
     make: Callable[[], dict[str, bytes]]
 
 
-def run(source, *command, stdin=b""):
-    """Returns the program's output; its failure is blamed on `source`."""
+def run(source, *command, stdin=b"", line=1):
+    """Returns the program's output; its failure is blamed on that line of `source`."""
     try:
         done = subprocess.run([str(word) for word in command], input=stdin, capture_output=True, check=False)
     except FileNotFoundError:
-        raise SourceError(source, f"{command[0]} is not installed") from None
+        raise SourceError(source, f"{command[0]} is not installed", line) from None
     if done.returncode != 0:
-        raise SourceError(source, f"{command[0]} failed: {done.stderr.decode(errors='replace').strip()}")
+        complaint = (done.stderr or done.stdout).decode(errors="replace").strip()
+        raise SourceError(source, f"{command[0]} failed: {complaint}", line)
     return done.stdout
 
 
