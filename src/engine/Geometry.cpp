@@ -34,14 +34,22 @@ Affine Affine::inverse() const {
         constexpr float nowhere = std::numeric_limits<float>::infinity();
         return {0, 0, 0, 0, nowhere, nowhere};
     }
-    return {d / determinant,  -b / determinant, -c / determinant, a / determinant, (c * ty - d * tx) / determinant,
+    return {d / determinant,
+            -b / determinant,
+            -c / determinant,
+            a / determinant,
+            (c * ty - d * tx) / determinant,
             (b * tx - a * ty) / determinant};
 }
 
 Affine operator*(const Affine& outer, const Affine& inner) {
     const Vec2 origin = outer.apply({inner.tx, inner.ty});
-    return {outer.a * inner.a + outer.c * inner.b, outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d, outer.b * inner.c + outer.d * inner.d, origin.x, origin.y};
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
+            origin.x,
+            origin.y};
 }
 
 } // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/KeyValueStore.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+KeyValueStore::KeyValueStore(Storage& storage) : _storage(storage), _values(storage.load()) {}
+
+template <class Number>
+Number KeyValueStore::number(const std::string& key, Number fallback) const {
+    const auto found = _values.find(key);
+    if (found == _values.end())
+        return fallback;
+    if (const auto* whole = std::get_if<int64_t>(&found->second))
+        return static_cast<Number>(*whole);
+    if (const auto* real = std::get_if<double>(&found->second))
+        return static_cast<Number>(*real);
+    // Text that a number was stored as by an older version, or by hand.
+    const std::string& text = std::get<std::string>(found->second);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? fallback : static_cast<Number>(parsed);
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool fallback) const {
+    return number<int64_t>(key, fallback) != 0;
+}
+
+int KeyValueStore::getInt(const std::string& key, int fallback) const {
+    return number<int>(key, fallback);
+}
+
+int64_t KeyValueStore::getLong(const std::string& key, int64_t fallback) const {
+    return number<int64_t>(key, fallback);
+}
+
+float KeyValueStore::getFloat(const std::string& key, float fallback) const {
+    return number<float>(key, fallback);
+}
+
+double KeyValueStore::getDouble(const std::string& key, double fallback) const {
+    return number<double>(key, fallback);
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
+    const auto found = _values.find(key);
+    if (found == _values.end())
+        return fallback;
+    if (const auto* text = std::get_if<std::string>(&found->second))
+        return *text;
+    if (const auto* whole = std::get_if<int64_t>(&found->second))
+        return std::to_string(*whole);
+    return std::to_string(std::get<double>(found->second));
+}
+
+void KeyValueStore::set(const std::string& key, StoredValue value) {
+    _values.insert_or_assign(key, value);
+    _pending.insert_or_assign(key, std::move(value));
+    if (_depth == 0)
+        flush();
+}
+
+void KeyValueStore::endStep() {
+    if (--_depth == 0)
+        flush();
+}
+
+bool KeyValueStore::flush() {
+    if (_pending.empty())
+        return true;
+    if (!_storage.commit(_pending))
+        return false;
+    _pending.clear();
+    return true;
+}
+
+void KeyValueStore::forgetAll() {
+    _values.clear();
+    _pending.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/Scene.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+Scene::Scene() {
+    setSize(Engine::instance().designResolution());
+}
+
+} // namespace engine

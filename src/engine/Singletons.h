@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+/// Everything made by `single`, destroyed in the reverse order of making when the engine shuts down, so that a
+/// test can stop the game and start it again.
+class Singletons {
+public:
+    static void adopt(std::function<void()> destroy) { destroyers().push_back(std::move(destroy)); }
+    static void destroyAll();
+    /// Grows with each shutdown; a singleton made in an earlier generation is gone.
+    static unsigned generation() { return generationNumber(); }
+
+private:
+    static std::vector<std::function<void()>>& destroyers();
+    static unsigned& generationNumber();
+};
+
+/// The one `T` of this generation, made on first use.
+template <class T>
+T* single() {
+    static T* instance = nullptr;
+    static unsigned madeIn = 0;
+    if (!instance || madeIn != Singletons::generation()) {
+        instance = new T();
+        madeIn = Singletons::generation();
+        Singletons::adopt([] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
+    return instance;
+}
+
+} // namespace engine

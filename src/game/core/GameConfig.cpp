@@ -1,0 +1,21 @@
+#include "game/core/GameConfig.h"
+
+engine::Size GameConfig::_designDeviceSize{720, 1280};
+GameConfig* GameConfig::instance = nullptr;
+
+void GameConfig::initData(engine::Size frame) {
+    const float designWidth = _designDeviceSize.width;
+    const float designHeight = _designDeviceSize.height;
+    const float scaleX = frame.width / designWidth;
+    const float scaleY = frame.height / designHeight;
+    setIsAdpatHeight(scaleX < scaleY);
+    setDesignHScale(frame.height / scaleX / designHeight);
+    setBgScale(getDesignHScale());
+    if (scaleX > scaleY) {
+        setDesignWScale(frame.width / scaleY / designWidth);
+        setBgScale(getDesignWScale());
+        setDesignResolutionSize({frame.width / scaleY, designHeight});
+    } else {
+        setDesignResolutionSize({designWidth, frame.height / scaleX});
+    }
+}

@@ -1,0 +1,70 @@
+#include "EngineFixture.h"
+
+#include "engine/Application.h"
+
+#include <fstream>
+#include <random>
+
+namespace support {
+
+EngineFixture::EngineFixture() {
+    std::random_device entropy;
+    folder = std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(entropy()));
+    std::filesystem::create_directories(folder / "resources");
+    devices.reset(new engine::Devices{clock,
+                                      display,
+                                      typesetter,
+                                      speaker,
+                                      storage,
+                                      network,
+                                      java,
+                                      {(folder / "resources").string()},
+                                      (folder / "data").string(),
+                                      "en_GB"});
+    engine::log::setSink([this](engine::log::Level level, const std::string& line) { onLog(level, line); });
+}
+
+EngineFixture::~EngineFixture() {
+    stopEngine();
+    engine::log::setSink({});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    for (const std::string& text : _expected)
+        ADD_FAILURE() << "A log line with \"" << text << "\" was expected but never came";
+}
+
+void EngineFixture::onLog(engine::log::Level level, const std::string& line) {
+    if (!_expected.empty() && line.find(_expected.front()) != std::string::npos) {
+        _expected.erase(_expected.begin());
+        return;
+    }
+    ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
+}
+
+void EngineFixture::startEngine(std::unique_ptr<engine::Application> application, engine::Size frame) {
+    if (frame.width > 0)
+        display.open("test", frame, {});
+    engine::Engine::start(*devices, std::move(application));
+}
+
+void EngineFixture::stopEngine() {
+    engine::Engine::shutdown();
+}
+
+void EngineFixture::step(double seconds) {
+    clock.advance(seconds);
+    engine::Engine::instance().step(seconds);
+}
+
+void EngineFixture::stepFrames(int count, double frame) {
+    for (int index = 0; index < count; ++index)
+        step(frame);
+}
+
+void EngineFixture::writeResource(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder / "resources" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace support
