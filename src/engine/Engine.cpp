@@ -149,6 +149,12 @@ void Engine::touchUp(int id, Vec2 pixels) {
     deliver([&] { _input.touchUp(id, pixelsToDesign(pixels), _time); });
 }
 
+void Engine::wheel(Vec2 pixels, Vec2 delta) {
+    const Affine toDesign = designToPixels().inverse();
+    const Vec2 designDelta{delta.x * toDesign.a, delta.y * toDesign.d};
+    deliver([&] { _input.wheel(inputScene(), pixelsToDesign(pixels), designDelta); });
+}
+
 void Engine::keyDown(KeyCode key) {
     deliver([&] { _input.keyDown(inputScene(), key); });
 }

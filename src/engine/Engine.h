@@ -82,6 +82,8 @@ public:
     void touchDown(int id, Vec2 pixels);
     void touchMove(int id, Vec2 pixels);
     void touchUp(int id, Vec2 pixels);
+    /// A mouse wheel over `pixels`, turned by `delta` pixels of the frame.
+    void wheel(Vec2 pixels, Vec2 delta);
     void keyDown(KeyCode key);
     void keyUp(KeyCode key);
     void text(const std::string& text);

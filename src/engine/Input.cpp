@@ -74,6 +74,14 @@ void Input::touchMove(int id, Vec2 point, double time) {
         owned.handlers->moved(owned.touch);
 }
 
+void Input::wheel(Scene* scene, Vec2 point, Vec2 delta) {
+    for (const auto& listener : inFront(scene, _touchListeners)) {
+        const Ref<Node> node = listener.node.lock();
+        if (node && listener.handlers->wheel && listener.handlers->wheel(point, delta))
+            return;
+    }
+}
+
 void Input::touchUp(int id, Vec2 point, double time) {
     finish(id, point, time, false);
 }

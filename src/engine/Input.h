@@ -30,6 +30,8 @@ struct TouchHandlers {
     std::function<void(const Touch&)> moved;
     std::function<void(const Touch&)> ended;
     std::function<void(const Touch&)> cancelled;
+    /// A mouse wheel turned over `point` by `delta` design pixels; true takes it.
+    std::function<bool(Vec2 point, Vec2 delta)> wheel;
 };
 
 struct KeyHandlers {
@@ -50,6 +52,8 @@ public:
     void touchDown(Scene* scene, int id, Vec2 point, double time);
     void touchMove(int id, Vec2 point, double time);
     void touchUp(int id, Vec2 point, double time);
+    /// Goes to the front-most listener that takes it.
+    void wheel(Scene* scene, Vec2 point, Vec2 delta);
     /// Ends every touch without its end, as when the game goes to the background.
     void cancelAll();
     bool isDown(int id) const { return _touches.contains(id); }

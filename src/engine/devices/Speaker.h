@@ -19,6 +19,9 @@ public:
 
     virtual void playEffect(const std::string& path) = 0;
     virtual void preloadEffect(const std::string& path) = 0;
+
+    /// Seconds from handing a sample to the device until it is heard; 0 without a device.
+    virtual double outputDelay() const { return 0; }
 };
 
 } // namespace engine

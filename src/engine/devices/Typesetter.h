@@ -39,6 +39,8 @@ struct TextMetrics {
     /// An ellipsis replaced some of the text.
     bool isCut = false;
     int missingGlyphs = 0;
+    /// The first paragraph runs from right to left, so a label of it lines up on the right.
+    bool rightToLeft = false;
 };
 
 /// Shapes text in any script, falling back from font to font.

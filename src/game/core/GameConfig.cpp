@@ -1,5 +1,7 @@
 #include "game/core/GameConfig.h"
 
+#include "engine/Engine.h"
+
 engine::Size GameConfig::_designDeviceSize{720, 1280};
 GameConfig* GameConfig::instance = nullptr;
 
@@ -18,4 +20,16 @@ void GameConfig::initData(engine::Size frame) {
     } else {
         setDesignResolutionSize({designWidth, frame.height / scaleX});
     }
+}
+
+GameConfig* GameConfig::getInstance() {
+    if (!instance) {
+        instance = new GameConfig();
+        instance->initData(engine::Engine::instance().frameSize());
+    }
+    return instance;
+}
+
+void GameConfig::adpativeScreen() {
+    engine::Engine::instance().setDesignResolution(getInstance()->getDesignResolutionSize());
 }

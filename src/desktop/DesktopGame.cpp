@@ -1,0 +1,107 @@
+#include "desktop/DesktopGame.h"
+
+#include "desktop/DesktopJavaHost.h"
+#include "desktop/DesktopLoop.h"
+
+#include "backends/curl/CurlNetwork.h"
+#include "backends/pango/PangoTypesetter.h"
+#include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/SdlSpeaker.h"
+#include "backends/sqlite/DataFolderLock.h"
+#include "backends/sqlite/SqliteStorage.h"
+#include "backends/system/SystemClock.h"
+#include "game/core/GameApplication.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace desktop {
+namespace {
+
+/// A resource that every build has; without it the resources were never built.
+constexpr const char* landmark = "bg/loading_bg.png";
+
+/// "en_US" from the environment's locale, as a phone reports it.
+std::string systemLocale() {
+    const char* chosen = std::setlocale(LC_MESSAGES, nullptr);
+    std::string locale = chosen ? chosen : "";
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); locale.size() < 2 && value && *value)
+            locale = value;
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    return locale.size() < 2 || locale == "C" || locale == "POSIX" ? "en_US" : locale;
+}
+
+/// A 9:16 window that fits the screen, unless the player chose a size.
+engine::Size windowSize(const Options& options) {
+    if (options.size)
+        return *options.size;
+    SDL_Rect usable{0, 0, 720, 1280};
+    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        SDL_GetDisplayUsableBounds(0, &usable);
+    const float height = std::min(1280.f, std::floor(usable.h * 0.9f));
+    return {std::round(height * 9 / 16), height};
+}
+
+} // namespace
+
+int DesktopGame::run() {
+    std::setlocale(LC_ALL, "");
+    std::vector<std::string> resources;
+    if (!_options.resourceFolder.empty())
+        resources.push_back(_options.resourceFolder);
+    resources.push_back(VELMORA_RESOURCES);
+    if (std::ranges::none_of(resources, [](const std::string& folder) {
+            return std::filesystem::exists(std::filesystem::path(folder) / landmark);
+        })) {
+        std::fprintf(stderr, "error: the game's resources are missing from %s; ./play builds them\n",
+                     VELMORA_RESOURCES);
+        return 1;
+    }
+
+    backends::DataFolderLock lock;
+    if (!lock.acquire(_options.dataFolder)) {
+        std::fprintf(stderr, "error: %s\n", lock.failure().c_str());
+        return 1;
+    }
+
+    backends::SdlDisplay display = backends::SdlDisplay::window();
+    display.open("Velmora Music", windowSize(_options), GameApplication().surfaceFormat());
+    if (!display.isOpen()) {
+        std::fprintf(stderr, "error: no display to open the game's window on\n");
+        return 1;
+    }
+
+    backends::SystemClock clock;
+    backends::PangoTypesetter typesetter;
+    backends::SdlSpeaker speaker;
+    backends::SqliteStorage storage(_options.dataFolder);
+    if (storage.recovery() != backends::SqliteStorage::Recovery::None)
+        engine::log::error(storage.recovery() == backends::SqliteStorage::Recovery::FromSpare
+                               ? "The saved progress was damaged; it was set aside and the copy from the last good "
+                                 "start is used"
+                               : "The saved progress was damaged; it was set aside and the game starts afresh");
+    backends::CurlNetwork network;
+    DesktopJavaHost java;
+    engine::Devices devices{clock, display,   typesetter,          speaker,       storage, network,
+                            java,  resources, _options.dataFolder, systemLocale()};
+
+    int status = 0;
+    if (engine::Engine::start(devices, std::make_unique<GameApplication>()))
+        DesktopLoop(engine::Engine::instance(), clock, display.sdlWindow()).run();
+    else
+        status = 1;
+    engine::Engine::shutdown();
+    return status;
+}
+
+} // namespace desktop

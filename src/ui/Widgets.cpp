@@ -1,0 +1,7 @@
+#include "ui/Widgets.h"
+
+namespace ui {
+
+void registerStandardWidgets() {}
+
+} // namespace ui

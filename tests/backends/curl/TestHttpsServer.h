@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+/// The loopback HTTPS server of https_server.py, with a certificate authority of its own made for this run. It stops
+/// and its files go with the object.
+class TestHttpsServer {
+public:
+    TestHttpsServer();
+    ~TestHttpsServer();
+    TestHttpsServer(const TestHttpsServer&) = delete;
+    TestHttpsServer& operator=(const TestHttpsServer&) = delete;
+
+    std::string url(const std::string& path) const;
+    /// The certificate file that a client must trust to accept this server.
+    std::string authority() const { return _folder + "/ca.pem"; }
+
+    /// Byte i of every body that the server sends.
+    static char bodyByte(size_t i) { return static_cast<char>((i * 7) % 251); }
+
+private:
+    std::string _folder;
+    pid_t _process = -1;
+    int _input = -1;
+    int _port = 0;
+};

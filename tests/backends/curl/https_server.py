@@ -1,0 +1,122 @@
+"""A loopback HTTPS server for the network tests.
+
+Usage: https_server.py FOLDER
+
+Makes a throwaway certificate authority and a server certificate for 127.0.0.1 in FOLDER (ca.pem is the one to
+trust), prints the port it listens on, and serves until its standard input closes.
+
+  /file/N      N bytes with a Content-Length
+  /chunked/N   N bytes, chunked, with no length
+  /cut/N       announces N bytes, sends half and closes the connection
+  /stall       announces 1000 bytes and sends none
+  /text        a short text
+  anything else: 404
+
+Byte i of every body is (i * 7) % 251.
+"""
+
+import http.server
+import os
+import ssl
+import subprocess
+import sys
+import threading
+import time
+
+PIECE = 16 * 1024
+
+
+def body(length):
+    return bytes((i * 7) % 251 for i in range(length))
+
+
+def make_certificates(folder):
+    def path(name):
+        return os.path.join(folder, name)
+
+    def openssl(*arguments):
+        subprocess.run(["openssl", *arguments], check=True, capture_output=True)
+
+    curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    openssl("req", "-x509", *curve, "-keyout", path("ca.key"), "-out", path("ca.pem"), "-days", "2",
+            "-subj", "/CN=Velmora Test Authority",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign")
+    openssl("req", "-new", *curve, "-keyout", path("server.key"), "-out", path("server.csr"), "-subj", "/CN=127.0.0.1")
+    with open(path("server.ext"), "w") as extensions:
+        extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+    openssl("x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+            "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem"))
+    return path("server.pem"), path("server.key")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, format, *arguments):
+        pass
+
+    def do_GET(self):
+        self.close_connection = True
+        parts = self.path.strip("/").split("/")
+        route = {"file": self.send_file, "chunked": self.send_chunked, "cut": self.send_cut}.get(parts[0])
+        if route and len(parts) == 2 and parts[1].isdigit():
+            route(int(parts[1]))
+        elif parts == ["stall"]:
+            self.send_stall()
+        elif parts == ["text"]:
+            self.send_whole(200, b"hello from the server")
+        else:
+            self.send_whole(404, b"not here")
+
+    def send_head(self, status, headers):
+        self.send_response(status)
+        for name, value in headers.items():
+            self.send_header(name, value)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.flush()
+
+    def send_whole(self, status, content):
+        self.send_head(status, {"Content-Length": str(len(content))})
+        self.wfile.write(content)
+
+    def send_file(self, length):
+        self.send_head(200, {"Content-Length": str(length)})
+        content = body(length)
+        for start in range(0, length, PIECE):
+            self.wfile.write(content[start:start + PIECE])
+
+    def send_chunked(self, length):
+        self.send_head(200, {"Transfer-Encoding": "chunked"})
+        content = body(length)
+        for start in range(0, length, PIECE):
+            piece = content[start:start + PIECE]
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+        self.wfile.write(b"0\r\n\r\n")
+
+    def send_cut(self, length):
+        self.send_head(200, {"Content-Length": str(length)})
+        self.wfile.write(body(length // 2))
+        self.wfile.flush()
+
+    def send_stall(self):
+        self.send_head(200, {"Content-Length": "1000"})
+        time.sleep(10)
+
+
+def main():
+    folder = sys.argv[1]
+    certificate, key = make_certificates(folder)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certificate, key)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print(server.server_address[1], flush=True)
+    sys.stdin.read()
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
