@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the built game under a virtual display, checks that it keeps running and draws, then closes it the way a
+# Starts the game with ./play under a virtual display, checks that it keeps running and draws, then closes it the way a
 # window manager would. Needs Xvfb and xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,14 +7,20 @@ cd "$(dirname "$0")/.."
 data=$(mktemp -d)
 log=$(mktemp)
 display_number=$((90 + RANDOM % 100))
-trap 'kill "${game:-0}" "${server:-0}" 2>/dev/null || true; rm -rf "$data" "$log"' EXIT
+game=
+server=
+cleanUp() {
+    for process in $game $server; do kill "$process" 2>/dev/null || true; done
+    rm -rf "$data" "$log"
+}
+trap cleanUp EXIT
 
 Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
 export DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-build/velmora --data "$data" --size 540x960 >"$log" 2>&1 &
+./play --data "$data" --size 540x960 >"$log" 2>&1 &
 game=$!
 for _ in $(seq 50); do xdotool search --name "Velmora Music" >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 3
