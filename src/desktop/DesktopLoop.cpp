@@ -48,7 +48,7 @@ DesktopLoop::DesktopLoop(engine::Engine& engine, const engine::Clock& clock, SDL
 
 void DesktopLoop::run() {
     double nextFrame = _clock.now();
-    while (!_quit) {
+    while (!_quit && !_engine.isEndRequested()) {
         if (!_engine.isAnimating()) {
             // In the background: no steps, no frames, and the time is left out.
             SDL_Event event;
@@ -71,7 +71,7 @@ void DesktopLoop::run() {
 
 void DesktopLoop::waitUntil(double deadline) {
     SDL_Event event;
-    while (!_quit && _engine.isAnimating()) {
+    while (!_quit && _engine.isAnimating() && !_engine.isEndRequested()) {
         const double left = deadline - _clock.now();
         const bool got =
             left > 0 ? SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(left * 1000))) : SDL_PollEvent(&event);

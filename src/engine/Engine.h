@@ -74,6 +74,10 @@ public:
     double time() const { return _time; }
     void draw();
 
+    /// Asks the host to end the game at its next turn, as after the player's data was wiped.
+    void requestEnd() { _endRequested = true; }
+    bool isEndRequested() const { return _endRequested; }
+
     /// Host events: the application is told, the engine follows.
     void enterBackground();
     void enterForeground();
@@ -119,6 +123,7 @@ private:
     bool _showsStatistics = false;
     bool _animating = true;
     double _time = 0;
+    bool _endRequested = false;
 };
 
 } // namespace engine

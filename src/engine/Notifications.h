@@ -14,6 +14,7 @@ namespace engine {
 class Notifications {
 public:
     using Observer = std::function<void(Object* payload)>;
+    using Tracer = std::function<void(const std::string& name)>;
 
     /// An owner observes a name once; observing it again replaces the observer.
     void observe(const Object* owner, const std::string& name, Observer observer);
@@ -23,6 +24,8 @@ public:
     /// Observers added during the post are not called by it; observers removed during it are not called any more.
     void post(const std::string& name, Object* payload = nullptr);
     void clear();
+    /// Is told the name of every post before its observers run; empty stops that.
+    void setTracer(Tracer tracer) { _tracer = std::move(tracer); }
 
 private:
     struct Entry {
@@ -31,7 +34,11 @@ private:
         std::shared_ptr<Observer> observer;
     };
 
+    template <class Test>
+    void removeWhere(Test test);
+
     std::vector<Entry> _entries;
+    Tracer _tracer;
 };
 
 } // namespace engine

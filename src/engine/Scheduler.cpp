@@ -17,7 +17,15 @@ void Scheduler::kill(Test test) {
     for (Entry& entry : _entries)
         if (!entry.dead && test(entry))
             entry.dead = true;
-    std::erase_if(_added, test);
+    // Destroying a callback may destroy its owner, which unschedules itself: the list must be whole by then.
+    std::vector<Entry> removed;
+    for (auto entry = _added.begin(); entry != _added.end();)
+        if (test(*entry)) {
+            removed.push_back(std::move(*entry));
+            entry = _added.erase(entry);
+        } else {
+            ++entry;
+        }
 }
 
 void Scheduler::unschedule(const Object* owner, const std::string& key) {
@@ -51,7 +59,13 @@ void Scheduler::update(float seconds) {
     // Entries added while this runs wait in `_added`, so indices stay valid.
     for (size_t index = 0; index < _entries.size(); ++index)
         run(_entries[index], seconds);
-    std::erase_if(_entries, [](const Entry& entry) { return entry.dead || entry.owner.expired(); });
+    // As in `kill`, what goes is destroyed only once the list is whole again.
+    std::vector<Entry> kept, removed;
+    kept.reserve(_entries.size());
+    for (Entry& entry : _entries)
+        (entry.dead || entry.owner.expired() ? removed : kept).push_back(std::move(entry));
+    _entries.swap(kept);
+    removed.clear();
     std::erase_if(_paused, [](const auto& paused) { return paused.second.expired(); });
 }
 

@@ -5,7 +5,6 @@
 #include <SDL_blendmode.h>
 #include <SDL_render.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -74,7 +74,8 @@ TEST_F(SdlDisplayTest, PlainQuadCoversExactlyItsPixels) {
 }
 
 TEST_F(SdlDisplayTest, QuadBetweenPixelsCoversThoseWhoseCentresItHolds) {
-    // Centres from 10.5 to 29.5 across, and from 8.5 to 19.5 down; 9.5 and 20.5 are out.
+    // Across, the centres from 10.5 to 29.5 are inside and 9.5 and 30.5 are not; down, those from 8.5, on the top
+    // edge, to 19.5.
     const Bitmap frame = drawn(black, {plain({9.6f, 8.5f, 20.8f, 11.9f}, red)});
     EXPECT_TRUE(frameIs(frame, [](int x, int y) {
         return x >= 10 && x < 30 && y >= 8 && y < 20 ? argb(255, 255, 0, 0) : argb(255, 0, 0, 0);
