@@ -54,10 +54,17 @@ std::vector<Element> Element::children() const {
 }
 
 bool Element::has(const char* name) const {
-    return _element.Attribute(name) != nullptr;
+    return _element.Attribute(name) != nullptr && !_claimed.contains(name);
+}
+
+void Element::claim(const char* name) {
+    _read.insert(name);
+    _claimed.insert(name);
 }
 
 const char* Element::raw(const char* name) {
+    if (_claimed.contains(name))
+        return nullptr;
     const char* value = _element.Attribute(name);
     if (value)
         _read.insert(name);

@@ -44,6 +44,10 @@ public:
     /// A list of whole numbers, "0,2,3".
     std::vector<int> integers(const char* name);
 
+    /// Takes an attribute for the element's own reader, which has read it: later readers, such as the object's common
+    /// attributes, find it absent. A text's `size` is its font's, not the box's.
+    void claim(const char* name);
+
     /// Logs an error about this element.
     void fault(const std::string& message) const;
     /// Reports the attributes that no one read; true when there were none.
@@ -56,6 +60,7 @@ private:
     const Package& _package;
     std::string _tag;
     std::set<std::string> _read;
+    std::set<std::string> _claimed;
 };
 
 } // namespace ui

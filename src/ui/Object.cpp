@@ -25,6 +25,8 @@ void Object::setSize(engine::Size size) {
     const engine::Size before = getSize();
     engine::Node::setSize(size);
     place();
+    if (_content)
+        _content->setPosition(size.centre());
     if (before != size)
         for (const engine::Ref<engine::Node>& child : getChildren())
             if (auto* object = dynamic_cast<Object*>(child.get()))
@@ -72,6 +74,17 @@ const std::string& Object::getIcon() const {
 }
 
 void Object::setIcon(const std::string&) {}
+
+void Object::setContent(engine::Ref<engine::Node> node) {
+    if (_content)
+        removeChild(_content);
+    _content = std::move(node);
+    if (!_content)
+        return;
+    constexpr int inFront = 1 << 20;
+    addChild(_content, inFront);
+    _content->setPosition(getSize().centre());
+}
 
 Component* Object::getParentComponent() const {
     return dynamic_cast<Component*>(getParent());

@@ -82,6 +82,11 @@ public:
     virtual const std::string& getIcon() const;
     virtual void setIcon(const std::string& url);
     virtual void setTint(engine::Colour colour) { setColour(colour); }
+    /// Shows an engine node, such as particles or a skeleton, inside the object, in front of its other children.
+    /// The node's position is kept at the centre of the box, so an emitter or a skeleton's root sits there; null
+    /// removes it. One at a time: a new one replaces the last.
+    virtual void setContent(engine::Ref<engine::Node> node);
+    engine::Node* getContent() const { return _content.get(); }
 
     Component* getParentComponent() const;
     /// In the coordinates of the root, and back.
@@ -137,6 +142,7 @@ private:
     bool _touchable = true;
     bool _grayed = false;
     int _data = 0;
+    engine::Ref<engine::Node> _content;
     Listeners _touchBegin, _touchMove, _touchEnd, _click, _wheel;
 
     struct Built {

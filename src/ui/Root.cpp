@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
+#include <algorithm>
+
 namespace ui {
 
 Root* Root::_building = nullptr;
@@ -88,10 +90,17 @@ void Root::moved(const engine::Touch& touch) {
     const engine::Ref<Root> keep(this);
     const Down down = found->second;
     for (const auto& listener : down.listeners)
-        if (const engine::Ref<Object> object = listener.lock()) {
+        if (const engine::Ref<Object> object = listener.lock(); object && listens(touch.id, *object)) {
             Event event = eventFor(*object, down.target.get(), touch);
             object->handleTouchMove(event);
         }
+}
+
+bool Root::listens(int touchId, const Object& object) const {
+    // One that another took the touch from during this very move hears no more of it.
+    const auto found = _touches.find(touchId);
+    return found != _touches.end() &&
+           std::ranges::any_of(found->second.listeners, [&](const auto& each) { return each.refersTo(&object); });
 }
 
 void Root::ended(const engine::Touch& touch, bool cancelled) {
@@ -149,6 +158,33 @@ bool Root::wheel(engine::Vec2 point, engine::Vec2 delta) {
 void Root::cancelClick(int touchId) {
     if (const auto found = _touches.find(touchId); found != _touches.end())
         found->second.clickCancelled = true;
+}
+
+bool Root::isClickCancelled(int touchId) const {
+    const auto found = _touches.find(touchId);
+    return found != _touches.end() && found->second.clickCancelled;
+}
+
+void Root::takeTouch(int touchId, Object& taker, engine::Vec2 point) {
+    const auto found = _touches.find(touchId);
+    if (found == _touches.end())
+        return;
+    const engine::Ref<Root> keep(this);
+    found->second.clickCancelled = true;
+    std::vector<engine::WeakRef<Object>> others;
+    std::erase_if(found->second.listeners, [&](const engine::WeakRef<Object>& listener) {
+        if (listener.refersTo(&taker))
+            return false;
+        others.push_back(listener);
+        return true;
+    });
+    const engine::WeakRef<Object> target = found->second.target;
+    const engine::Touch touch{touchId, point, point, engine::Engine::instance().time()};
+    for (const auto& listener : others)
+        if (const engine::Ref<Object> object = listener.lock()) {
+            Event event = eventFor(*object, target.get(), touch);
+            object->handleTouchEnd(event);
+        }
 }
 
 } // namespace ui

@@ -41,6 +41,11 @@ public:
 
     /// The touch ends without a click, as when a list takes it for a drag.
     void cancelClick(int touchId);
+    /// `taker` alone hears the rest of the touch, as when a list takes it for a drag: no click comes of it, and
+    /// every other object that listens to it gets its end now, so that a row or button pressed under it lets go.
+    void takeTouch(int touchId, Object& taker, engine::Vec2 point);
+    /// Whether that touch is down and will end without a click; a button then stops looking pressed.
+    bool isClickCancelled(int touchId) const;
     bool isDown(int touchId) const { return _touches.contains(touchId); }
 
 private:
@@ -55,6 +60,7 @@ private:
     void ended(const engine::Touch& touch, bool cancelled);
     bool wheel(engine::Vec2 point, engine::Vec2 delta);
     Event eventFor(Object& sender, Object* target, const engine::Touch& touch) const;
+    bool listens(int touchId, const Object& object) const;
 
     static Root* _building;
     std::map<int, Down> _touches;
