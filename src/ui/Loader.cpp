@@ -5,7 +5,9 @@
 #include "ui/Package.h"
 
 #include "engine/Engine.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/Skeleton.h"
 
 #include <algorithm>
 
@@ -48,6 +50,18 @@ void Loader::setIcon(const std::string& url) {
     _url = url;
     if (url.empty())
         return;
+    // Effects and skeletons are engine nodes named like files: a package can place them as it places pictures.
+    if (url.ends_with(".plist")) {
+        Object::setContent(engine::ParticleSystem::create(url));
+        return;
+    }
+    if (url.starts_with("skeletons/") && url.ends_with(".json")) {
+        auto skeleton = engine::Skeleton::create(url);
+        if (const auto names = skeleton->animationNames(); !names.empty())
+            skeleton->play(names.front(), true);
+        Object::setContent(skeleton);
+        return;
+    }
     if (!url.starts_with("ui://")) {
         _picture = engine::Engine::instance().textures().get(url);
         return;
