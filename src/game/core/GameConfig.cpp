@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 
 engine::Size GameConfig::_designDeviceSize{720, 1280};
-GameConfig* GameConfig::instance = nullptr;
 
 void GameConfig::initData(engine::Size frame) {
     const float designWidth = _designDeviceSize.width;
@@ -23,11 +22,14 @@ void GameConfig::initData(engine::Size frame) {
 }
 
 GameConfig* GameConfig::getInstance() {
-    if (!instance) {
-        instance = new GameConfig();
-        instance->initData(engine::Engine::instance().frameSize());
+    static unsigned adaptedIn = 0;
+    GameConfig* config = engine::single<GameConfig>();
+    // The first use in each run of the game adapts to the view of that run.
+    if (adaptedIn != engine::Singletons::generation()) {
+        adaptedIn = engine::Singletons::generation();
+        config->initData(engine::Engine::instance().frameSize());
     }
-    return instance;
+    return config;
 }
 
 void GameConfig::adpativeScreen() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Singletons.h"
 
 /// Fits the 720 x 1280 design space to the screen: one side stays at its design length and the other grows to
-/// the screen's aspect ratio, so that the whole design space shows without borders. Made once, at launch.
-class GameConfig {
+/// the screen's aspect ratio, so that the whole design space shows without borders. Made once, at launch, and
+/// kept while the game runs, whatever the window does later.
+class GameConfig final {
 public:
     static engine::Size _designDeviceSize;
 
@@ -29,10 +31,9 @@ public:
     void initData(engine::Size frame);
 
 private:
-    static GameConfig* instance;
+    friend GameConfig* engine::single<GameConfig>();
 
     GameConfig() = default;
-    // Never freed: it lives as long as the process.
     ~GameConfig() = default;
 
     engine::Size designResolutionSize;

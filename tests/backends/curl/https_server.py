@@ -10,6 +10,7 @@ trust), prints the port it listens on, and serves until its standard input close
   /cut/N       announces N bytes, sends half and closes the connection
   /stall       announces 1000 bytes and sends none
   /text        a short text
+  /mp3/R-N.mp3 as /R/N, for the song downloader, which asks for "/mp3/" + name + ".mp3"
   anything else: 404
 
 Byte i of every body is (i * 7) % 251.
@@ -58,6 +59,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.close_connection = True
         parts = self.path.strip("/").split("/")
+        if len(parts) == 2 and parts[0] == "mp3" and parts[1].endswith(".mp3"):
+            parts = parts[1][:-len(".mp3")].split("-")
         route = {"file": self.send_file, "chunked": self.send_chunked, "cut": self.send_cut}.get(parts[0])
         if route and len(parts) == 2 and parts[1].isdigit():
             route(int(parts[1]))

@@ -1,0 +1,405 @@
+#include "Driver.h"
+
+#include "UiQuery.h"
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/core/GameApplication.h"
+#include "ui/Root.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace support {
+namespace {
+
+/// A resource that every build has; without it the resources were never built.
+constexpr const char* landmark = "bg/loading_bg.png";
+
+std::string demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && plain ? plain.get() : name;
+}
+
+std::string describe(const engine::JavaValue& value) {
+    struct {
+        std::string operator()(std::monostate) const { return "void"; }
+        std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+        std::string operator()(int32_t number) const { return std::to_string(number); }
+        std::string operator()(int64_t number) const { return std::to_string(number) + "L"; }
+        std::string operator()(const std::string& text) const { return "\"" + text + "\""; }
+    } visitor;
+    return std::visit(visitor, value);
+}
+
+std::optional<std::filesystem::path> makeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return std::nullopt;
+    return std::filesystem::path(pattern);
+}
+
+} // namespace
+
+/// Records what is played and, when tracing, says so by resource name.
+class Driver::TracedSpeaker : public RecordingSpeaker {
+public:
+    explicit TracedSpeaker(std::function<void(const std::string& path)> played) : _played(std::move(played)) {}
+
+    void playMusic(const std::string& path, bool loop, double start) override {
+        RecordingSpeaker::playMusic(path, loop, start);
+        _played(path);
+    }
+    void playEffect(const std::string& path) override {
+        RecordingSpeaker::playEffect(path);
+        _played(path);
+    }
+
+private:
+    std::function<void(const std::string&)> _played;
+};
+
+/// Passes every call on to the host, saying it first when tracing.
+class Driver::TracedJavaHost : public engine::JavaHost {
+public:
+    TracedJavaHost(engine::JavaHost& host, std::function<void(const std::string&)> trace)
+        : _host(host), _trace(std::move(trace)) {}
+
+    engine::JavaValue callStatic(const engine::JavaCall& call) override {
+        if (_trace) {
+            std::string arguments;
+            for (const engine::JavaValue& argument : call.arguments)
+                arguments += (arguments.empty() ? "" : ", ") + describe(argument);
+            const std::string className = call.className.substr(call.className.rfind('/') + 1);
+            _trace("java " + className + "." + call.method + "(" + arguments + ")");
+        }
+        return _host.callStatic(call);
+    }
+
+private:
+    engine::JavaHost& _host;
+    std::function<void(const std::string&)> _trace;
+};
+
+/// The game's application, with the notifications traced from before it launches.
+class Driver::TracedApplication : public engine::Application {
+public:
+    explicit TracedApplication(std::function<void(const std::string&)> trace) : _trace(std::move(trace)) {}
+
+    bool onLaunched() override {
+        if (_trace)
+            engine::Engine::instance().notifications().setTracer(
+                [trace = _trace](const std::string& name) { trace("notification " + name); });
+        return _game.onLaunched();
+    }
+    void onEnterBackground() override { _game.onEnterBackground(); }
+    void onEnterForeground() override { _game.onEnterForeground(); }
+    engine::SurfaceFormat surfaceFormat() const override { return _game.surfaceFormat(); }
+
+private:
+    std::function<void(const std::string&)> _trace;
+    GameApplication _game;
+};
+
+Driver::Driver(DriverOptions options) : _options(std::move(options)) {
+    if (_options.wallTime)
+        _clock.setWallTime(*_options.wallTime);
+    if (_options.seed)
+        _clock.setSeed(*_options.seed);
+}
+
+Driver::~Driver() {
+    if (_started)
+        engine::Engine::shutdown();
+    _pacer.reset();
+    _devices.reset();
+    _storage.reset();
+    _lock.release();
+    std::error_code ignored;
+    if (_removesDataFolder)
+        std::filesystem::remove_all(_dataFolder, ignored);
+}
+
+Outcome Driver::start() {
+    if (_started)
+        return Outcome::fail("the game is already running");
+    if (Outcome opened = open(); !opened.isDone())
+        return opened;
+    if (engine::Engine::isStarted())
+        return Outcome::fail("another driver runs the game in this process");
+    _started = true;
+    const bool launched = engine::Engine::start(*_devices, std::make_unique<TracedApplication>(_options.trace));
+    _pacer = std::make_unique<engine::Pacer>(engine(), _clock.now());
+    return launched ? Outcome::done() : Outcome::fail("the game declined to start");
+}
+
+Outcome Driver::open() {
+    std::vector<std::string> resources;
+    if (!_options.resourceFolder.empty())
+        resources.push_back(_options.resourceFolder);
+    resources.push_back(VELMORA_RESOURCES);
+    if (std::ranges::none_of(resources, [](const std::string& folder) {
+            return std::filesystem::exists(std::filesystem::path(folder) / landmark);
+        }))
+        return Outcome::fail(std::string("the game's resources are missing from ") + VELMORA_RESOURCES);
+
+    if (_options.dataFolder.empty()) {
+        const auto folder = makeTemporaryFolder();
+        if (!folder)
+            return Outcome::fail("cannot make a temporary data folder");
+        _dataFolder = *folder;
+        _removesDataFolder = true;
+    } else {
+        _dataFolder = _options.dataFolder;
+    }
+    if (!_lock.acquire(_dataFolder))
+        return Outcome::fail(_lock.failure());
+
+    _display.open("playtest", _options.size, GameApplication().surfaceFormat());
+    if (!_display.isOpen())
+        return Outcome::fail("cannot open an offscreen display");
+    _typesetter = std::make_unique<backends::PangoTypesetter>();
+    _speaker = std::make_unique<TracedSpeaker>([this](const std::string& path) {
+        if (_options.trace)
+            _options.trace("sound " + resourceName(path));
+    });
+    _storage = std::make_unique<backends::SqliteStorage>(_dataFolder);
+    if (_storage->recovery() != backends::SqliteStorage::Recovery::None)
+        engine::log::error("The saved progress in " + _dataFolder.string() + " was damaged and has been set aside");
+    _network = std::make_unique<backends::CurlNetwork>();
+    _tracedJava = std::make_unique<TracedJavaHost>(_java, _options.trace);
+    _devices.reset(new engine::Devices{_clock, _display, *_typesetter, *_speaker, *_storage, *_network, *_tracedJava,
+                                       resources, _dataFolder.string(), "en_GB"});
+    return Outcome::done();
+}
+
+engine::Engine& Driver::engine() const {
+    return engine::Engine::instance();
+}
+
+RecordingSpeaker& Driver::speaker() {
+    return *_speaker;
+}
+
+double Driver::gameTime() const {
+    return engine().time();
+}
+
+void Driver::frame() {
+    _clock.advance(frameSeconds);
+    // In the background the host neither steps nor draws, and that time is left out of the game's.
+    if (!engine().isAnimating()) {
+        _pacer->resumeAt(_clock.now());
+        return;
+    }
+    _pacer->advanceTo(_clock.now());
+    // On the software renderer drawing is nearly all of a frame's cost. A frame a second still shows a fault in
+    // drawing soon, and the game runs some fifty times faster than it plays.
+    if (++_steps % framesPerDrawing == 0)
+        engine().draw();
+}
+
+bool Driver::waitFor(const std::function<bool()>& reached) {
+    const int most = static_cast<int>(std::lround(longestWait / frameSeconds));
+    for (int frames = 0; !reached(); ++frames) {
+        if (frames == most)
+            return false;
+        frame();
+    }
+    return true;
+}
+
+Outcome Driver::wait(double seconds) {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    if (!(seconds >= 0 && seconds <= 1e6))
+        return Outcome::fail(engine::format("cannot wait %g seconds", seconds));
+    for (long frames = std::lround(seconds / frameSeconds); frames > 0; --frames)
+        frame();
+    return Outcome::done();
+}
+
+Outcome Driver::untilScene(const std::string& name) {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    if (waitFor([&] { return sceneName() == name; }))
+        return Outcome::done();
+    return Outcome::fail(engine::format("no %s after %g seconds; %s runs", name.c_str(), longestWait,
+                                        sceneName().empty() ? "no scene" : sceneName().c_str()));
+}
+
+Outcome Driver::untilVisible(const std::string& path) {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    std::string whyNot;
+    if (waitFor([&] { return find(path, &whyNot) != nullptr; }))
+        return Outcome::done();
+    return Outcome::fail(engine::format("%s after %g seconds", whyNot.c_str(), longestWait));
+}
+
+std::string Driver::sceneName() const {
+    if (!_started || !engine().getRunningScene())
+        return {};
+    const engine::Scene& scene = *engine().getRunningScene();
+    const std::string name = demangled(typeid(scene).name());
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+ui::Root* Driver::root() const {
+    return _started ? ui::Root::of(engine().getRunningScene()) : nullptr;
+}
+
+ui::Object* Driver::find(const std::string& path, std::string* whyNot) const {
+    std::string reason;
+    ui::Object* found = nullptr;
+    if (const ui::Root* ui = root())
+        found = findShown(*ui, path, reason);
+    else
+        reason = sceneName().empty() ? "no scene runs" : sceneName() + " has no UI";
+    if (whyNot)
+        *whyNot = reason;
+    return found;
+}
+
+engine::Vec2 Driver::toPixels(engine::Vec2 design) const {
+    return engine().designToPixels().apply(design);
+}
+
+Outcome Driver::tap(const std::string& path) {
+    std::string whyNot;
+    ui::Object* object = find(path, &whyNot);
+    if (!object)
+        return Outcome::fail(whyNot);
+    const engine::Ref<ui::Object> keep(object);
+    const engine::Vec2 centre = object->worldTransform().apply(object->localBox().centre());
+    ui::Root& ui = *root();
+    ui::Object* hit = ui.hitTest(ui.toLocal(centre));
+    bool onObject = false;
+    for (const engine::Node* node = hit; node; node = node->getParent())
+        onObject |= node == object;
+    if (!onObject) {
+        const std::string instead = hit ? "'" + hit->getName() + "' is in front of it" : "nothing there takes touches";
+        return Outcome::fail(engine::format("%s would not get a touch at its centre (%g, %g): %s", path.c_str(),
+                                            centre.x, centre.y, instead.c_str()));
+    }
+    int id = 0;
+    while (_fingers.contains(id))
+        ++id;
+    if (Outcome touched = down(id, centre); !touched.isDone())
+        return touched;
+    const bool taken = ui.isDown(id);
+    frame();
+    if (Outcome lifted = up(id); !lifted.isDone())
+        return lifted;
+    if (!taken)
+        return Outcome::fail(path + " did not get the touch: something outside the UI took it");
+    return Outcome::done();
+}
+
+Outcome Driver::down(int id, engine::Vec2 point) {
+    if (Outcome refused = refuseInput(); !refused.isDone())
+        return refused;
+    if (_fingers.contains(id))
+        return Outcome::fail(engine::format("finger %d is already down", id));
+    _fingers[id] = point;
+    engine().touchDown(id, toPixels(point));
+    return Outcome::done();
+}
+
+Outcome Driver::move(int id, engine::Vec2 point) {
+    if (!_fingers.contains(id))
+        return Outcome::fail(engine::format("finger %d is not down", id));
+    _fingers[id] = point;
+    engine().touchMove(id, toPixels(point));
+    return Outcome::done();
+}
+
+Outcome Driver::up(int id, std::optional<engine::Vec2> point) {
+    const auto finger = _fingers.find(id);
+    if (finger == _fingers.end())
+        return Outcome::fail(engine::format("finger %d is not down", id));
+    const engine::Vec2 at = point.value_or(finger->second);
+    _fingers.erase(finger);
+    engine().touchUp(id, toPixels(at));
+    return Outcome::done();
+}
+
+Outcome Driver::type(const std::string& text) {
+    if (Outcome refused = refuseInput(); !refused.isDone())
+        return refused;
+    engine().text(text);
+    return Outcome::done();
+}
+
+Outcome Driver::refuseInput() const {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    // A phone gives an app in the background no input.
+    if (_inBackground)
+        return Outcome::fail("the game is in the background");
+    return Outcome::done();
+}
+
+Outcome Driver::background() {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    if (_inBackground)
+        return Outcome::fail("the game is in the background already");
+    _inBackground = true;
+    // The host's fingers are gone with the window, as the engine's touches are.
+    _fingers.clear();
+    engine().enterBackground();
+    return Outcome::done();
+}
+
+Outcome Driver::foreground() {
+    if (!_inBackground)
+        return Outcome::fail("the game is not in the background");
+    _inBackground = false;
+    engine().enterForeground();
+    _pacer->resumeAt(_clock.now());
+    return Outcome::done();
+}
+
+Outcome Driver::text(const std::string& path) {
+    std::string whyNot;
+    const ui::Object* object = find(path, &whyNot);
+    if (!object)
+        return Outcome::fail(whyNot);
+    return Outcome::done(object->getText());
+}
+
+std::string Driver::tree() const {
+    const std::string scene = sceneName();
+    if (scene.empty())
+        return "no scene\n";
+    const ui::Root* ui = root();
+    return scene + "\n" + (ui ? describeShown(*ui) : std::string());
+}
+
+Outcome Driver::shot(const std::string& file) {
+    if (!_started)
+        return Outcome::fail("the game is not running");
+    engine().draw();
+    if (!_display.savePng(file))
+        return Outcome::fail("cannot save " + file);
+    return Outcome::done();
+}
+
+std::string Driver::resourceName(const std::string& path) const {
+    if (!engine::Engine::isStarted())
+        return path;
+    for (const std::string& folder : engine().files().searchPaths())
+        if (path.starts_with(folder))
+            return path.substr(folder.size());
+    return path;
+}
+
+} // namespace support

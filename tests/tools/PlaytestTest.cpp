@@ -1,0 +1,93 @@
+#include "backends/sqlite/DataFolderLock.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+/// Runs the playtest program in a folder of its own.
+class PlaytestTest : public testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string out;
+        std::string err;
+    };
+
+    PlaytestTest() : folder(std::filesystem::path(testing::TempDir()) / ("velmora-playtest-" + randomName())) {
+        std::filesystem::create_directories(folder);
+    }
+    ~PlaytestTest() override { std::filesystem::remove_all(folder); }
+
+    /// The script is given as a file, or on standard input.
+    Run playtest(const std::string& options, const std::string& script, bool fromInput = false) {
+        write("script", script);
+        const std::string command = std::string(VELMORA_PLAYTEST) + " " + options + (fromInput ? " < " : " ") +
+                                    quoted(folder / "script") + " > " + quoted(folder / "out") + " 2> " +
+                                    quoted(folder / "err");
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("out"), read("err")};
+    }
+
+    static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+    std::filesystem::path folder;
+
+private:
+    static std::string randomName() { return std::to_string(std::random_device()()); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    std::string read(const std::string& name) {
+        std::ostringstream text;
+        text << std::ifstream(folder / name).rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(PlaytestTest, RunsCommandsUntilOneCannotBeDone) {
+    const std::filesystem::path shot = folder / "splash.png";
+    const Run run = playtest("--trace --size 360x640 --data " + quoted(folder / "data"), "# The start\n"
+                                                                                         "\n"
+                                                                                         "wait 0.5\n"
+                                                                                         "until scene SplashScene\n"
+                                                                                         "shot " +
+                                                                                             shot.string() +
+                                                                                             "\n"
+                                                                                             "background\n"
+                                                                                             "play 20\n"
+                                                                                             "wait 1\n");
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "error: line 7 (play 20): unknown command 'play'\n");
+    EXPECT_EQ(run.out, "notification show_pause_layer\n");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "save.db"));
+}
+
+TEST_F(PlaytestTest, ReadsStandardInputAndPrintsWhatItIsAsked) {
+    const Run run = playtest("", "wait 0.2\ntree\n", true);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("SplashScene\n")) << run.out;
+}
+
+TEST_F(PlaytestTest, RefusesADataFolderThatAnotherGameHas) {
+    backends::DataFolderLock lock;
+    ASSERT_TRUE(lock.acquire(folder / "data"));
+
+    const Run run = playtest("--data " + quoted(folder / "data"), "wait 1\n");
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "error: Another Velmora Music is already running on the data folder " +
+                           (folder / "data").string() + ".\n");
+}
+
+} // namespace
