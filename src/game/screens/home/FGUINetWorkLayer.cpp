@@ -1,0 +1,49 @@
+#include "game/screens/home/FGUINetWorkLayer.h"
+
+#include "game/data/CStrinCfg.h"
+
+#include "ui/Package.h"
+#include "ui/Root.h"
+
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr float shownSeconds = 1.5f;
+
+} // namespace
+
+engine::Ref<FGUINetWorkLayer> FGUINetWorkLayer::create() {
+    auto layer = engine::make<FGUINetWorkLayer>();
+    layer->handleInit();
+    return layer;
+}
+
+FGUINetWorkLayer::FGUINetWorkLayer() {
+    ui::Package::addPackage("UI/Common");
+}
+
+void FGUINetWorkLayer::handleInit() {
+    ui::Component::handleInit();
+    _view = engine::Ref<ui::Component>(
+        dynamic_cast<ui::Component*>(ui::Package::createObject("Common", "networkHint").get()));
+    if (!_view)
+        return;
+    const ui::Root* root = ui::Root::current();
+    const float width = root ? root->getWidth() : engine::Engine::instance().designResolution().width;
+    _view->setSize({width, _view->getHeight()});
+    addChild(_view);
+    setSize(_view->getSize());
+
+    _title = _view->child("title");
+    if (_title)
+        _title->setText(getLocalString("Event_network"));
+
+    _view->playTransition("in");
+    scheduleOnce(
+        "hide", [this](float) { hide(); }, shownSeconds);
+}
+
+void FGUINetWorkLayer::hide() {
+    _view->playTransition("out", [this] { removeFromParent(); });
+}

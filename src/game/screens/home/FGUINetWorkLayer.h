@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/Component.h"
+
+/// The no-network toast: a strip across the top of the window that slides in with the localised "Event_network",
+/// stays briefly, slides out and removes itself. Screens add it to their UI root under a name, replacing an earlier
+/// one of that name.
+class FGUINetWorkLayer : public ui::Component {
+public:
+    /// Made and initialised.
+    static engine::Ref<FGUINetWorkLayer> create();
+
+    /// Adds the package "UI/Common".
+    FGUINetWorkLayer();
+
+    /// Builds the strip and starts its show: in at once, out after 1.5 s, then the layer leaves its parent.
+    void handleInit() override;
+
+private:
+    void hide();
+
+    engine::Ref<ui::Component> _view;
+    ui::Object* _title = nullptr;
+};
