@@ -9,12 +9,14 @@ from concurrent.futures import ThreadPoolExecutor, as_completed
 from pathlib import Path
 
 import copies
+import flags
 import pictures
 import sounds
 from job import SourceError
 
 KINDS = [
     copies,
+    flags,
     pictures,
     sounds,
 ]
