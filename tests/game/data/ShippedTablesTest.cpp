@@ -1,9 +1,8 @@
-#include "game/core/DataDecode.h"
 #include "game/data/PersonManger.h"
 #include "game/data/SkinManger.h"
 #include "game/data/SongWaveManger.h"
 
-#include "EngineFixture.h"
+#include "ShippedResources.h"
 
 #include <optional>
 #include <set>
@@ -12,22 +11,13 @@
 namespace {
 
 /// The tables and pictures of the built resources, read as the game reads them.
-class ShippedTablesTest : public support::EngineFixture {
+class ShippedTablesTest : public ShippedResources {
 protected:
-    ShippedTablesTest() {
-        devices->resourceFolders = {VELMORA_RESOURCES};
-        startEngine();
-        engine::Files& files = engine::Engine::instance().files();
-        files.setDataDecodeFun(vok_DataDecodeFun);
-        for (const char* extension : {"png", "jpg", "csv"})
-            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
-    }
-
     /// A picture in the form its name says, no longer scrambled.
     static bool isPicture(const std::string& path) {
         const std::optional<std::string> bytes = engine::Engine::instance().files().read(path);
-        return bytes && (path.ends_with(".jpg") ? bytes->starts_with("\xFF\xD8\xFF")
-                                                : bytes->starts_with("\x89PNG\r\n\x1a\n"));
+        return bytes &&
+               (path.ends_with(".jpg") ? bytes->starts_with("\xFF\xD8\xFF") : bytes->starts_with("\x89PNG\r\n\x1a\n"));
     }
 };
 

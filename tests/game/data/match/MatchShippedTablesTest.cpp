@@ -1,8 +1,7 @@
-#include "game/core/DataDecode.h"
 #include "game/data/match/MatchManger.h"
 #include "game/data/songs/SongManger.h"
 
-#include "EngineFixture.h"
+#include "ShippedResources.h"
 
 #include <array>
 #include <map>
@@ -12,17 +11,9 @@
 namespace {
 
 /// The PK tables of the built resources, read as the game reads them.
-class MatchShippedTablesTest : public support::EngineFixture {
+class MatchShippedTablesTest : public ShippedResources {
 protected:
-    MatchShippedTablesTest() {
-        devices->resourceFolders = {VELMORA_RESOURCES};
-        startEngine();
-        engine::Files& files = engine::Engine::instance().files();
-        files.setDataDecodeFun(vok_DataDecodeFun);
-        for (const char* extension : {"png", "jpg", "csv"})
-            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
-        match().init();
-    }
+    MatchShippedTablesTest() { match().init(); }
 
     MatchManger& match() { return *MatchManger::getInstance(); }
 
