@@ -11,6 +11,7 @@ from pathlib import Path
 import copies
 import flags
 import pictures
+import songs
 import sounds
 from job import SourceError
 
@@ -18,6 +19,7 @@ KINDS = [
     copies,
     flags,
     pictures,
+    songs,
     sounds,
 ]
 SCRAMBLED = (".png", ".jpg", ".csv", ".mc")
@@ -50,9 +52,20 @@ class Builder:
         entry = self.manifest.get(job.name)
         return entry and entry["digest"] == digest and all((self.output / name).exists() for name in entry["files"])
 
-    def forget(self, job_name):
+    def forget(self, job_name, kept):
+        """Removes what the job made, except the files that another job now makes."""
         for name in self.manifest.pop(job_name, {"files": []})["files"]:
-            (self.output / name).unlink(missing_ok=True)
+            if name not in kept:
+                (self.output / name).unlink(missing_ok=True)
+
+    def clashes(self):
+        """Files that two jobs both make: which one survives would depend on the order of building."""
+        makers = {}
+        for job_name, entry in sorted(self.manifest.items()):
+            for name in entry["files"]:
+                makers.setdefault(name, []).append(job_name)
+        return [SourceError(Path(name), f"made by both {jobs[0]} and {jobs[1]}") for name, jobs in makers.items()
+                if len(jobs) > 1]
 
     def make(self, job):
         files = job.make()
@@ -67,8 +80,9 @@ class Builder:
         jobs = [(job, self.digest(kind, job)) for kind in KINDS for job in kind.jobs(content)]
         stale = [(job, digest) for job, digest in jobs if not self.is_fresh(job, digest)]
         fresh = {job.name for job, _ in jobs} - {job.name for job, _ in stale}
+        kept = {name for job_name in fresh for name in self.manifest[job_name]["files"]}
         for name in set(self.manifest) - fresh:
-            self.forget(name)
+            self.forget(name, kept)
 
         faults = []
         with ThreadPoolExecutor(os.cpu_count()) as pool:
@@ -82,7 +96,7 @@ class Builder:
                     faults.append(fault)
         self.manifest_path.parent.mkdir(parents=True, exist_ok=True)
         self.manifest_path.write_text(json.dumps(self.manifest, indent=1))
-        return faults
+        return faults + self.clashes()
 
 
 def main():

@@ -1,6 +1,7 @@
 """Sources that the game reads as they are written. Their syntax is checked on the way."""
 import json
 from functools import partial
+from pathlib import Path
 
 from job import Job, SourceError, parse_xml, placed_files
 
@@ -14,12 +15,15 @@ def check_json(source):
 
 CHECKS = {".xml": parse_xml, ".plist": parse_xml, ".json": check_json, ".ExportJson": check_json}
 UNCHECKED = (".csv", ".html")
+# Resources that are one source placed twice: the song table of the USA is the same as the other, for now.
+TWINS = {Path("data/song_list.csv"): [Path("data/song_list_us.csv")]}
 
 
 def copy(source, target):
     if source.suffix in CHECKS:
         CHECKS[source.suffix](source)
-    return {str(target): source.read_bytes()}
+    data = source.read_bytes()
+    return {str(path): data for path in [target, *TWINS.get(target, [])]}
 
 
 def jobs(content):

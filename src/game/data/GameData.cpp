@@ -1,7 +1,7 @@
 #include "game/data/GameData.h"
 
-#include "game/data/SongManger.h"
 #include "game/data/Split.h"
+#include "game/data/songs/SongManger.h"
 #include "game/platform/FunctionLibrary.h"
 #include "game/platform/MobileAdsLibrary.h"
 
