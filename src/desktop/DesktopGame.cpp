@@ -1,7 +1,11 @@
 #include "desktop/DesktopGame.h"
 
+#include "desktop/Browser.h"
 #include "desktop/DesktopJavaHost.h"
 #include "desktop/DesktopLoop.h"
+#include "desktop/HostSetup.h"
+#include "desktop/Machine.h"
+#include "desktop/WorldTimeNetwork.h"
 
 #include "backends/curl/CurlNetwork.h"
 #include "backends/pango/PangoTypesetter.h"
@@ -23,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace desktop {
 namespace {
@@ -52,6 +58,16 @@ engine::Size windowSize(const Options& options) {
     return {std::round(height * 9 / 16), height};
 }
 
+/// The seconds since 1970 that the desktop's world-time service tells: the computer's clock, or the time the player
+/// gave, running on from the start.
+std::function<int64_t()> worldClock(const engine::Clock& clock, std::optional<int64_t> start) {
+    if (!start)
+        return [&clock] { return clock.wallTime(); };
+    return [&clock, start = *start, began = clock.now()] {
+        return start + static_cast<int64_t>(std::floor(clock.now() - began));
+    };
+}
+
 } // namespace
 
 int DesktopGame::run() {
@@ -74,6 +90,8 @@ int DesktopGame::run() {
         return 1;
     }
 
+    HostSettings::current() = hostSettings(_options, resources);
+
     backends::SdlDisplay display = backends::SdlDisplay::window();
     display.open("Velmora Music", windowSize(_options), GameApplication().surfaceFormat());
     if (!display.isOpen()) {
@@ -90,8 +108,20 @@ int DesktopGame::run() {
                                ? "The saved progress was damaged; it was set aside and the copy from the last good "
                                  "start is used"
                                : "The saved progress was damaged; it was set aside and the game starts afresh");
-    backends::CurlNetwork network;
-    DesktopJavaHost java;
+    backends::CurlNetwork internet;
+    WorldTimeNetwork network(internet, worldClock(clock, _options.worldTime));
+    Browser browser;
+    DesktopJavaHost java({
+        .dataFolder = _options.dataFolder,
+        .eraseData = [&storage] { return storage.erase(); },
+        .freeMemory = [] { return machine::availableMemory(); },
+        .audioDelay =
+            [&] { return _options.audioDelay.value_or(static_cast<int>(std::lround(speaker.outputDelay() * 1000))); },
+        .timeZoneInUsa = machine::isTimeZoneInUsa(),
+        .openPage = [&browser](const std::string& url) { browser.open(url); },
+        .videos = VideoAnswer::Card,
+        .seed = clock.randomSeed(),
+    });
     engine::Devices devices{clock, display,   typesetter,          speaker,       storage, network,
                             java,  resources, _options.dataFolder, systemLocale()};
 

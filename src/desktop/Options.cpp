@@ -1,5 +1,7 @@
 #include "desktop/Options.h"
 
+#include "desktop/Browser.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -21,6 +23,17 @@ std::optional<engine::Size> parseSize(const std::string& text) {
     return engine::Size{width, height};
 }
 
+/// A web address with nothing after its host but a path.
+std::string webHost(const std::string& text) {
+    static const std::regex pattern(R"(https?://[^\s/?#]+(/[^\s?#]*)?)");
+    return std::regex_match(text, pattern) ? std::string()
+                                           : "expected an address as https://host.example, got '" + text + "'";
+}
+
+std::string page(const std::string& text) {
+    return Browser::isOpenable(text) ? std::string() : "expected an http, https or file address, got '" + text + "'";
+}
+
 } // namespace
 
 std::string defaultDataFolder() {
@@ -40,6 +53,34 @@ ParsedOptions parseOptions(int count, char** words) {
     app.add_option("--data", parsed.options.dataFolder, "Where the player's progress is kept")->capture_default_str();
     app.add_option("--resources", parsed.options.resourceFolder,
                    "A folder of resources searched before the built ones");
+    Options& options = parsed.options;
+    app.add_option("--song-host", options.songHost,
+                   "Where song audio is fetched from, as https://songs.example.net; without it only the songs that "
+                   "come with the game play")
+        ->type_name("URL")
+        ->check(webHost);
+    CLI::Option* worldTimeHost =
+        app.add_option("--world-time-host", options.worldTimeHost,
+                       "The world-time service of the battle pass; without it the game asks this computer's clock")
+            ->type_name("URL")
+            ->check(webHost);
+    app.add_option("--world-time", options.worldTime,
+                   "The time that this computer's answer to the game starts from, in seconds since 1970")
+        ->type_name("UNIX_SECONDS")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(worldTimeHost);
+    app.add_option("--terms-url", options.termsUrl,
+                   "The terms of service; by default the page that comes with the game")
+        ->type_name("URL")
+        ->check(page);
+    app.add_option("--privacy-url", options.privacyUrl,
+                   "The privacy policy; by default the page that comes with the game")
+        ->type_name("URL")
+        ->check(page);
+    app.add_option("--audio-delay", options.audioDelay,
+                   "The audio output delay in milliseconds that the game allows for, in place of the sound device's")
+        ->type_name("MS")
+        ->check(CLI::Range(0, 2000));
     try {
         app.parse(count, words);
         if (!size.empty() && !(parsed.options.size = parseSize(size)))

@@ -2,6 +2,7 @@
 
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,20 @@ struct Options {
     std::string dataFolder;
     /// Searched before the built resources.
     std::string resourceFolder;
+
+    // The host's settings of the game; an empty one takes what the desktop has of its own.
+    /// Where song audio is fetched from; without it only the songs that come with the game play.
+    std::string songHost;
+    /// The world-time service; without it the desktop answers the game itself.
+    std::string worldTimeHost;
+    /// What the desktop's own world-time answer starts from, in seconds since 1970, in place of the computer's
+    /// clock.
+    std::optional<int64_t> worldTime;
+    /// The terms of service and the privacy policy; without them the short pages among the resources.
+    std::string termsUrl;
+    std::string privacyUrl;
+    /// The audio output delay in milliseconds that the host reports, in place of the sound device's.
+    std::optional<int> audioDelay;
 };
 
 /// Reads the command line. When the program should end at once (help, version or a bad option), `exitCode` says

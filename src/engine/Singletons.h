@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/Object.h"
+
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -27,8 +30,15 @@ T* single() {
     if (!instance || madeIn != Singletons::generation()) {
         instance = new T();
         madeIn = Singletons::generation();
+        // A counted singleton holds a count of its own, so that a timer or a reply that holds it for a while never
+        // deletes it when it lets go.
+        if constexpr (std::is_base_of_v<Object, T>)
+            instance->retain();
         Singletons::adopt([] {
-            delete instance;
+            if constexpr (std::is_base_of_v<Object, T>)
+                instance->release();
+            else
+                delete instance;
             instance = nullptr;
         });
     }

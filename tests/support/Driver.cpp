@@ -2,6 +2,8 @@
 
 #include "UiQuery.h"
 
+#include "desktop/HostSetup.h"
+
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -172,8 +174,20 @@ Outcome Driver::open() {
     _storage = std::make_unique<backends::SqliteStorage>(_dataFolder);
     if (_storage->recovery() != backends::SqliteStorage::Recovery::None)
         engine::log::error("The saved progress in " + _dataFolder.string() + " was damaged and has been set aside");
-    _network = std::make_unique<backends::CurlNetwork>();
-    _tracedJava = std::make_unique<TracedJavaHost>(_java, _options.trace);
+    _internet = std::make_unique<backends::CurlNetwork>();
+    _network = std::make_unique<desktop::WorldTimeNetwork>(*_internet, [this] { return _clock.wallTime(); });
+    HostSettings::current() = desktop::hostSettings({}, resources);
+    _java = std::make_unique<desktop::DesktopJavaHost>(desktop::DesktopJavaHost::Setup{
+        .dataFolder = _dataFolder,
+        .eraseData = [this] { return _storage->erase(); },
+        .freeMemory = [] { return freeMemory; },
+        .audioDelay = [] { return 0; },
+        .timeZoneInUsa = false,
+        .openPage = {},
+        .videos = desktop::VideoAnswer::Watched,
+        .seed = _clock.randomSeed(),
+    });
+    _tracedJava = std::make_unique<TracedJavaHost>(*_java, _options.trace);
     _devices.reset(new engine::Devices{_clock, _display, *_typesetter, *_speaker, *_storage, *_network, *_tracedJava,
                                        resources, _dataFolder.string(), "en_GB"});
     return Outcome::done();

@@ -8,6 +8,8 @@
 #include "backends/sdl/SdlDisplay.h"
 #include "backends/sqlite/DataFolderLock.h"
 #include "backends/sqlite/SqliteStorage.h"
+#include "desktop/DesktopJavaHost.h"
+#include "desktop/WorldTimeNetwork.h"
 #include "engine/Geometry.h"
 #include "engine/Pacer.h"
 #include "engine/devices/Devices.h"
@@ -59,6 +61,11 @@ struct Outcome {
 /// would: real touches in the running scene, text, the host's background and foreground. One driver runs at a time,
 /// since the engine is one a process.
 ///
+/// The host is the desktop's stand-in, without a card or a browser: it answers on later steps of the virtual clock,
+/// rewarded videos as `java().setVideoAnswer` says (watched at first), and boards from its own records unless
+/// `java().setBoardReply` gives a reply. The device is English, outside the USA, with no audio delay and 4 GiB of
+/// free memory. The world-time answer is the virtual clock's wall time.
+///
 /// Each frame steps the clock and the engine by a sixtieth of a second. One frame a second is drawn, and one for
 /// every shot: drawing feeds nothing back into the game, and would cost almost all of the time.
 ///
@@ -108,7 +115,7 @@ public:
     engine::Engine& engine() const;
     VirtualClock& clock() { return _clock; }
     RecordingSpeaker& speaker();
-    RecordingJavaHost& java() { return _java; }
+    desktop::DesktopJavaHost& java() { return *_java; }
     const std::filesystem::path& dataFolder() const { return _dataFolder; }
     /// The seconds that the game has stepped.
     double gameTime() const;
@@ -116,6 +123,8 @@ public:
     static constexpr double frameSeconds = 1.0 / 60;
     static constexpr double longestWait = 600;
     static constexpr int framesPerDrawing = 60;
+    /// What the device reports as free memory, in MiB.
+    static constexpr int64_t freeMemory = 4096;
 
 private:
     class TracedSpeaker;
@@ -141,8 +150,9 @@ private:
     std::unique_ptr<backends::PangoTypesetter> _typesetter;
     std::unique_ptr<TracedSpeaker> _speaker;
     std::unique_ptr<backends::SqliteStorage> _storage;
-    std::unique_ptr<backends::CurlNetwork> _network;
-    RecordingJavaHost _java;
+    std::unique_ptr<backends::CurlNetwork> _internet;
+    std::unique_ptr<desktop::WorldTimeNetwork> _network;
+    std::unique_ptr<desktop::DesktopJavaHost> _java;
     std::unique_ptr<TracedJavaHost> _tracedJava;
     std::unique_ptr<engine::Devices> _devices;
     std::unique_ptr<engine::Pacer> _pacer;

@@ -5,6 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/JavaCalls.h"
 #include "engine/Log.h"
+#include "game/data/activity/ActivityManager.h"
+#include "game/platform/FGUIAdMobHandler.h"
+#include "game/platform/FunctionLibrary.h"
+#include "game/platform/HostSettings.h"
+#include "game/platform/OrvellaClientLibrary.h"
 #include "ui/Component.h"
 #include "ui/Root.h"
 
@@ -235,14 +240,69 @@ TEST_F(DriverTest, TracesNotificationsSoundsAndJavaCalls) {
     Driver& game = start({.trace = [&](const std::string& line) { lines.push_back(line); }});
     game.engine().notifications().post("coins_changed");
     game.engine().audio().playEffect("sound/coins.mp3");
-    engine::callStaticMethod("com/velmora/game/DeviceLibrary", "showToast", std::string("Hi"), 3, true);
+    engine::callStaticMethod("com/velmora/game/FunctionLibrary", "doShake", 25);
+    engine::callStaticMethod("com/velmora/game/OrvellaClientLibrary", "getLeaderboard", std::string("RankWeek"),
+                             std::string("en"));
     EXPECT_EQ(game.background().failure, "");
 
     EXPECT_EQ(lines, (std::vector<std::string>{"notification coins_changed", "sound sound/coins.mp3",
-                                               "java DeviceLibrary.showToast(\"Hi\", 3, true)",
+                                               "java FunctionLibrary.doShake(25)",
+                                               "java OrvellaClientLibrary.getLeaderboard(\"RankWeek\", \"en\")",
                                                "notification show_pause_layer"}));
     EXPECT_EQ(game.speaker().effects.size(), 1u);
-    EXPECT_EQ(game.java().calls.size(), 1u);
+}
+
+TEST_F(DriverTest, TheHostIsTheDesktopsStandInAnsweringAsTold) {
+    Driver& game = start({.wallTime = 1'721'750'400});
+    addUi();
+    std::vector<std::string> answers;
+    const auto answering = [&](std::string name) {
+        return [&answers, name](engine::Object*) { answers.push_back(name); };
+    };
+    const std::pair<desktop::VideoAnswer, const char*> videos[] = {
+        {desktop::VideoAnswer::Watched, "rewarded"},
+        {desktop::VideoAnswer::Cancelled, "cancelled"},
+        {desktop::VideoAnswer::None, "timed out"},
+    };
+    for (const auto& [videoAnswer, expected] : videos) {
+        game.java().setVideoAnswer(videoAnswer);
+        FGUIAdMobHandler::getInstance()->showVideo(answering("rewarded"), answering("cancelled"), "relive",
+                                                   answering("timed out"), nullptr);
+        EXPECT_EQ(game.wait(6).failure, "");
+        EXPECT_EQ(answers, std::vector<std::string>{expected});
+        answers.clear();
+    }
+
+    std::string reply;
+    const auto askBoard = [&] {
+        OrvellaClientLibrary::getInstance()->getLeaderboard("RankWeek", "en",
+                                                            [&](const char*, const char* text) { reply = text; });
+        EXPECT_EQ(game.wait(0.1).failure, "");
+    };
+    askBoard();
+    EXPECT_EQ(reply, "[]") << "no one has uploaded";
+    game.java().setBoardReply(R"([{"_id":"x"}])");
+    askBoard();
+    EXPECT_EQ(reply, R"([{"_id":"x"}])");
+
+    bool networkUp = true;
+    game.engine().notifications().observe(FGUIAdMobHandler::getInstance(), "onNetworkAvailableChanged",
+                                          [&](engine::Object*) { networkUp = false; });
+    game.java().setNetworkAvailable(false);
+    EXPECT_EQ(game.wait(0.1).failure, "");
+    EXPECT_FALSE(networkUp);
+    EXPECT_FALSE(FunctionLibrary::getInstance()->isNetworkConnect());
+    EXPECT_EQ(FunctionLibrary::getInstance()->getDeviceModelDelayTime(), 0);
+    EXPECT_FALSE(FunctionLibrary::getInstance()->isTimeZoneInUSA());
+
+    // The world time is the virtual clock's, from a service that never leaves the process.
+    std::string time;
+    game.engine().http().get(FGUIAdMobHandler::getInstance(),
+                             HostSettings::current().worldTimeHost + ActivityManager::worldTimePath,
+                             [&](bool, const std::string& body) { time = body; });
+    EXPECT_EQ(game.wait(0.1).failure, "");
+    EXPECT_EQ(time,
+              R"({"timezone":"Etc/UTC","unixtime":)" + std::to_string(game.engine().devices().clock.wallTime()) + "}");
 }
 
 TEST_F(DriverTest, KeepsTheDataFolderToItself) {

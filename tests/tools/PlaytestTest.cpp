@@ -79,6 +79,49 @@ TEST_F(PlaytestTest, ReadsStandardInputAndPrintsWhatItIsAsked) {
     EXPECT_TRUE(run.out.starts_with("SplashScene\n")) << run.out;
 }
 
+TEST_F(PlaytestTest, HostCommandsSayHowTheHostAnswersFromNowOn) {
+    const std::filesystem::path board = folder / "board.json";
+    std::ofstream(board) << "[]";
+    const std::string script = "ads cancelled\n"
+                               "ads none\n"
+                               "ads watched\n"
+                               "board " +
+                               board.string() +
+                               "\n"
+                               "network off\n"
+                               "wait 0.1\n"
+                               "network on\n"
+                               "wait 0.1\n";
+    const struct {
+        std::string script;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {script, 0, "notification onNetworkAvailableChanged\nnotification onNetworkAvailableChanged\n", ""},
+        {"ads sometimes\n", 1, "", "error: line 1 (ads sometimes): usage: ads watched|cancelled|none\n"},
+        {"board\n", 1, "", "error: line 1 (board): usage: board FILE\n"},
+        {"board " + (folder / "none.json").string() + "\n", 1, "",
+         "error: line 1 (board " + (folder / "none.json").string() + "): cannot read the board " +
+             (folder / "none.json").string() + "\n"},
+        {"network on\n", 1, "", "error: line 1 (network on): the network is on already\n"},
+        {"network\n", 1, "", "error: line 1 (network): usage: network on|off\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.script);
+        const Run run = playtest("--trace", each.script);
+        EXPECT_EQ(run.status, each.status);
+        EXPECT_EQ(run.err, each.err);
+        // Only what the commands made: the start's own lines are left out.
+        std::string made;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line == "notification onNetworkAvailableChanged")
+                made += line + "\n";
+        EXPECT_EQ(made, each.out);
+    }
+}
+
 TEST_F(PlaytestTest, RefusesADataFolderThatAnotherGameHas) {
     backends::DataFolderLock lock;
     ASSERT_TRUE(lock.acquire(folder / "data"));

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -92,7 +95,42 @@ Outcome Script::runCommand(const std::string& command, const std::string& rest) 
     }
     if (command == "shot")
         return rest.empty() ? usage("shot FILE") : _driver.shot(rest);
+    if (command == "ads" || command == "board" || command == "network")
+        return runHost(command, rest);
     return Outcome::fail("unknown command '" + command + "'");
+}
+
+Outcome Script::runHost(const std::string& command, const std::string& rest) {
+    desktop::DesktopJavaHost& host = _driver.java();
+    if (command == "ads") {
+        static const std::map<std::string, desktop::VideoAnswer> answers = {
+            {"watched", desktop::VideoAnswer::Watched},
+            {"cancelled", desktop::VideoAnswer::Cancelled},
+            {"none", desktop::VideoAnswer::None},
+        };
+        const auto answer = answers.find(rest);
+        if (answer == answers.end())
+            return usage("ads watched|cancelled|none");
+        host.setVideoAnswer(answer->second);
+        return Outcome::done();
+    }
+    if (command == "board") {
+        if (rest.empty())
+            return usage("board FILE");
+        std::ifstream file(rest, std::ios::binary);
+        std::string reply((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file && !file.eof())
+            return Outcome::fail("cannot read the board " + rest);
+        host.setBoardReply(std::move(reply));
+        return Outcome::done();
+    }
+    if (rest != "on" && rest != "off")
+        return usage("network on|off");
+    const bool available = rest == "on";
+    if (host.isNetworkAvailable() == available)
+        return Outcome::fail("the network is " + rest + " already");
+    host.setNetworkAvailable(available);
+    return Outcome::done();
 }
 
 Outcome Script::runFinger(const std::string& command, const std::string& rest) {

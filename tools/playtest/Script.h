@@ -18,6 +18,8 @@ public:
 private:
     support::Outcome runCommand(const std::string& command, const std::string& rest);
     support::Outcome runFinger(const std::string& command, const std::string& rest);
+    /// What the host answers and reports from now on.
+    support::Outcome runHost(const std::string& command, const std::string& rest);
 
     support::Driver& _driver;
     std::ostream& _out;

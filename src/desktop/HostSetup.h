@@ -1,0 +1,20 @@
+#pragma once
+
+#include "desktop/Options.h"
+
+#include "game/platform/HostSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+/// The settings that the desktop gives the game: the player's, and for each one left empty the desktop's own. The
+/// world-time host is then the desktop's local service, and the terms and privacy pages are those among the
+/// resources. The song host has no stand-in.
+HostSettings hostSettings(const Options& options, const std::vector<std::string>& resourceFolders);
+
+/// The "file://" address of the resource `name` in the first of `folders` that has it; empty when none does.
+std::string resourcePageUrl(const std::vector<std::string>& folders, const std::string& name);
+
+} // namespace desktop
