@@ -133,12 +133,14 @@ def read_chart(chart, speed):
 
 
 def envelope(mp3, folder):
-    """The loudest sample of each millisecond of the MP3, decoded the way the game's player decodes it."""
-    wave = Path(folder) / "decoded.wav"
-    (Path(folder) / "song.mp3").write_bytes(mp3)
-    subprocess.run(["lame", "--quiet", "--decode", Path(folder) / "song.mp3", wave], check=True)
+    """The loudest sample of each millisecond of the MP3. lame's decoder leaves out the encoder's delay, as the
+    game's player does, so the first sample is the song's start."""
+    song, wave = Path(folder) / "song.mp3", Path(folder) / "decoded.wav"
+    song.write_bytes(mp3)
+    subprocess.run(["lame", "--quiet", "--decode", song, wave], check=True)
     samples = array.array("f")
-    samples.frombytes(subprocess.run(["sox", wave, "-t", "f32", "-c", "1", "-"], capture_output=True, check=True).stdout)
+    mono = subprocess.run(["sox", wave, "-t", "f32", "-c", "1", "-"], capture_output=True, check=True)
+    samples.frombytes(mono.stdout)
     edges = [round(ms * RATE / 1000) for ms in range(len(samples) * 1000 // RATE + 1)]
     return [max(map(abs, samples[edges[ms]:edges[ms + 1]]), default=0) for ms in range(len(edges) - 1)]
 
@@ -167,19 +169,23 @@ class ChartRules:
 
     def assert_spawned_off_screen(self, tiles, unit):
         """Steps the play field at 60 frames a second, in units of a tap tile's height: the screen is 4 tall, the
-        judge line 2.6 from its top, and ten tiles are live at once; a tile goes when its top passes the bottom."""
-        live, next_tile, now = [], 0, 0.0
+        judge line 2.6 from its top, and a tile's anchor, its lowest point, is 0.75 below the judge line when the
+        tile is due. Ten tiles are live at once. A frame removes the tiles whose top has passed the bottom, scrolls,
+        then spawns the next tiles where they belong."""
+
+        def anchor(tile, now):
+            return 2.6 + 0.75 + (now - tile.start) / unit
+
+        live, next_tile, now, removed = [], 0, 0.0, True
         while next_tile < len(tiles) or live:
-            kept = [tile for tile in live if 2.6 + 0.75 + (now - tile.start) / unit - (tile.length + 0.5) < 4]
-            if len(kept) < len(live) or now == 0:
-                while len(kept) < 10 and next_tile < len(tiles):
-                    tile = tiles[next_tile]
-                    anchor = 2.6 + 0.75 + (now - tile.start) / unit
-                    self.assertTrue(tile.column == 4 or anchor <= 0,
-                                    f"the tile at {tile.start:.0f} ms appears inside the screen")
-                    kept.append(tile)
-                    next_tile += 1
-            live, now = kept, now + 1000 / 60
+            while removed and len(live) < 10 and next_tile < len(tiles):
+                tile = tiles[next_tile]
+                self.assertTrue(tile.column == 4 or anchor(tile, now) <= 0,
+                                f"the tile at {tile.start:.0f} ms appears inside the screen")
+                live.append(tile)
+                next_tile += 1
+            kept = [tile for tile in live if anchor(tile, now) - (tile.length + 0.5) < 4]
+            removed, live, now = len(kept) < len(live), kept, now + 1000 / 60
 
 
 class SmallSongTest(ChartRules, unittest.TestCase):
@@ -236,8 +242,9 @@ class SmallSongTest(ChartRules, unittest.TestCase):
 
 class ChartTest(ChartRules, unittest.TestCase):
     def test_every_chart_is_playable(self):
-        scores = [("dense", DENSE)] + [(path.name, path.read_text()) for path in sorted((ROOT / "content" /
-                                                                                      "music").glob("*.abc"))]
+        # Scrolling slowly, the play field's ten live tiles reach less far ahead, and fewer tiles fit.
+        scores = [("dense", DENSE), ("dense, scrolling slowly", DENSE.replace("speed 1.2", "speed 0.7"))]
+        scores += [(path.name, path.read_text()) for path in sorted((ROOT / "content" / "music").glob("*.abc"))]
         with tempfile.TemporaryDirectory() as folder:
             for name, text in scores:
                 with self.subTest(name):
