@@ -45,6 +45,20 @@ void RecordingDisplay::open(const std::string& viewName, engine::Size frameSize,
 }
 
 engine::Bitmap RecordingDisplay::decode(std::string_view file) {
+    // A real PNG gives its size from its header, so that tests can run on the built resources.
+    constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
+    if (file.starts_with(pngSignature) && file.size() >= 24) {
+        const auto byteAt = [&](size_t index) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(file[index]));
+        };
+        const auto wordAt = [&](size_t index) {
+            return static_cast<int>(byteAt(index) << 24 | byteAt(index + 1) << 16 | byteAt(index + 2) << 8 |
+                                    byteAt(index + 3));
+        };
+        if (wordAt(16) > 0 && wordAt(20) > 0)
+            return engine::Bitmap(wordAt(16), wordAt(20));
+        return {};
+    }
     // A test picture is its size as text, "WxH".
     int width = 0, height = 0;
     if (std::sscanf(std::string(file).c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)

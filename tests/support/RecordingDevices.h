@@ -82,7 +82,8 @@ public:
     std::map<std::string, engine::JavaValue> answers;
 };
 
-/// Records the quads of each frame and decodes nothing.
+/// Records the quads of each frame. It decodes only the size of a picture: a PNG's from its header, or a test's
+/// text "WxH".
 class RecordingDisplay : public engine::Display {
 public:
     struct RecordedTexture : engine::Texture {

@@ -69,21 +69,27 @@ protected:
         return *driver;
     }
 
-    /// A UI in the running scene, as the scenes with widgets have.
-    ui::Root& addUi() { return *ui::Root::create(*driver->engine().getRunningScene()); }
+    /// A scene of the test's own in place of the game's, which takes over at the next frame.
+    engine::Scene& blankScene() {
+        driver->engine().replaceScene(engine::Scene::create());
+        EXPECT_EQ(driver->wait(1.0 / 60).failure, "");
+        return *driver->engine().getRunningScene();
+    }
+    /// A blank scene with a UI, as the scenes with widgets have.
+    ui::Root& addUi() { return *ui::Root::create(blankScene()); }
 
     std::unique_ptr<Driver> driver;
 };
 
 TEST_F(DriverTest, StepsSixtyFramesASecondFromTheWallTimeGiven) {
     Driver& game = start({.wallTime = 1'700'000'000});
-    EXPECT_EQ(game.untilScene("SplashScene").failure, "");
+    EXPECT_EQ(game.untilScene("FGUILoadScene").failure, "");
     EXPECT_EQ(game.wait(2.5).failure, "");
 
     EXPECT_NEAR(game.gameTime(), 2.5, 1e-9);
     EXPECT_NEAR(game.clock().now(), 2.5, 1e-9);
     EXPECT_EQ(game.engine().devices().clock.wallTime(), 1'700'000'002);
-    EXPECT_EQ(game.sceneName(), "SplashScene");
+    EXPECT_EQ(game.sceneName(), "FGUILoadScene");
     EXPECT_NE(game.wait(-1).failure, "");
 }
 
@@ -98,14 +104,14 @@ TEST_F(DriverTest, GivesUpWaitingAfterTenMinutesOfGameTime) {
 
 TEST_F(DriverTest, ShotSavesTheFrameAsDrawn) {
     Driver& game = start({.size = {540, 960}});
-    const std::string file = (game.dataFolder() / "splash.png").string();
+    const std::string file = (game.dataFolder() / "loading.png").string();
     EXPECT_EQ(game.wait(0.5).failure, "");
     EXPECT_EQ(game.shot(file).failure, "");
 
     const engine::Bitmap shot = readPng(file);
     EXPECT_EQ(shot.width, 540);
     EXPECT_EQ(shot.height, 960);
-    // The backdrop's gradient, the logo and the text, not one cleared colour.
+    // The backdrop's gradient, the logo and the bar, not one cleared colour.
     EXPECT_GT(std::set<uint32_t>(shot.pixels.begin(), shot.pixels.end()).size(), 1000u);
 }
 
@@ -175,7 +181,8 @@ TEST_F(DriverTest, TapClicksOnlyWhatWouldGetTheTouch) {
 
 TEST_F(DriverTest, TapFailsWhereTheSceneHasNoUi) {
     start();
-    EXPECT_EQ(driver->tap("logo").failure, "SplashScene has no UI");
+    blankScene();
+    EXPECT_EQ(driver->tap("logo").failure, "Scene has no UI");
 }
 
 TEST_F(DriverTest, FingersMoveInDesignCoordinates) {
@@ -214,7 +221,7 @@ TEST_F(DriverTest, TreeShowsTheVisibleObjects) {
     add<ui::Object>(*group, "m_icon", {10, 10, 100.25f, 100});
     add<ui::Object>(*card, "m_hidden", {0, 0, 10, 10})->setVisible(false);
 
-    EXPECT_EQ(driver->tree(), "SplashScene\n"
+    EXPECT_EQ(driver->tree(), "Scene\n"
                               "m_card 48,290 624x640\n"
                               "  m_title 96,320 528x64 \"Say \\\"hi\\\"\"\n"
                               "  m_icon 58,400 100.3x100\n");

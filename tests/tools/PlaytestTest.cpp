@@ -52,11 +52,11 @@ private:
 };
 
 TEST_F(PlaytestTest, RunsCommandsUntilOneCannotBeDone) {
-    const std::filesystem::path shot = folder / "splash.png";
+    const std::filesystem::path shot = folder / "loading.png";
     const Run run = playtest("--trace --size 360x640 --data " + quoted(folder / "data"), "# The start\n"
                                                                                          "\n"
                                                                                          "wait 0.5\n"
-                                                                                         "until scene SplashScene\n"
+                                                                                         "until scene FGUILoadScene\n"
                                                                                          "shot " +
                                                                                              shot.string() +
                                                                                              "\n"
@@ -76,7 +76,7 @@ TEST_F(PlaytestTest, ReadsStandardInputAndPrintsWhatItIsAsked) {
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("SplashScene\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("FGUILoadScene\n")) << run.out;
 }
 
 TEST_F(PlaytestTest, HostCommandsSayHowTheHostAnswersFromNowOn) {

@@ -16,5 +16,27 @@ void openGame();
 void openDownLoad();
 /// The opponent search of a match on `SongRecordManager::getCurPlaySong`.
 void openMatchChallenge();
+/// The result of the solo run that has just ended.
+void openOver();
+
+// Popups that the song list opens over the running scene, on its UI root at the popup order. A popup whose screen
+// the game does not have yet opens nothing.
+/// The daily challenge of three songs.
+void openDailyChallenge();
+/// The battle pass.
+void openBattlePass();
+/// The currency popup on a page: 1 coins, 2 diamonds.
+void openCoinLayer(int page);
+/// The reward popup: the reward of a star task of `level` (with a `rewardType` of 0), or the token box in progress
+/// (a `level` of 0 and the chest's kind, 1 to 3).
+void openRewardLayer(int level, int rewardType);
+/// The chest of the token box whose tokens are complete; it pays the reward being collected toward now.
+void openReceiveAward();
+/// The prize wheel.
+void openTurnTable();
+/// The settings.
+void openSetting();
+/// The profile editor, on the tab of `GameData::getPersonSelectType`.
+void openPerson();
 
 } // namespace navigation

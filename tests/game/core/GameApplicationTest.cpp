@@ -1,4 +1,5 @@
 #include "game/core/GameApplication.h"
+#include "game/core/FGUILoadScene.h"
 
 #include "EngineFixture.h"
 
@@ -6,11 +7,8 @@ namespace {
 
 class GameApplicationTest : public support::EngineFixture {
 protected:
-    GameApplicationTest() {
-        writeResource("bg/loading_bg.png", "720x1280");
-        writeResource("logo/velmora_logo.png", "520x420");
-        writeResource("particles/sparkle.plist", "<plist><dict></dict></plist>");
-    }
+    // The test's own files first, then the built resources, which the first scene needs.
+    GameApplicationTest() { devices->resourceFolders.push_back(VELMORA_RESOURCES); }
     engine::Engine& engine() { return engine::Engine::instance(); }
 };
 
@@ -21,7 +19,7 @@ TEST_F(GameApplicationTest, LaunchMakesTheViewAndAdaptsTheScreen) {
     EXPECT_FLOAT_EQ(static_cast<float>(engine().frameInterval()), 1.0f / 60);
     EXPECT_NEAR(engine().designResolution().width, 720, 0.001f);
     EXPECT_NEAR(engine().designResolution().height, 1280, 0.001f);
-    ASSERT_NE(engine().getRunningScene(), nullptr);
+    ASSERT_NE(dynamic_cast<FGUILoadScene*>(engine().getRunningScene()), nullptr);
 }
 
 TEST_F(GameApplicationTest, ScrambledAndPlainResourcesReadTheSame) {
