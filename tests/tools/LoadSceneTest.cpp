@@ -1,0 +1,37 @@
+#include "Driver.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The first start of the game, through the real loading screen.
+class LoadSceneTest : public testing::Test {
+protected:
+    LoadSceneTest() {
+        engine::log::setSink([](engine::log::Level level, const std::string& line) {
+            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
+        });
+        EXPECT_EQ(_driver.start().failure, "");
+    }
+    ~LoadSceneTest() override { engine::log::setSink({}); }
+
+    support::Driver _driver{{}};
+};
+
+TEST_F(LoadSceneTest, FillsToAHundredAndWaitsThereWhileTheNetworkIsOff) {
+    _driver.java().setNetworkAvailable(false);
+    EXPECT_EQ(_driver.wait(1.0).failure, "");
+    const std::string early = _driver.text("n1").output;
+    EXPECT_NE(early, "100%");
+
+    EXPECT_EQ(_driver.wait(10).failure, "");
+    EXPECT_EQ(_driver.text("n1").output, "100%");
+    EXPECT_EQ(_driver.sceneName(), "FGUILoadScene") << "it stays while there is no network";
+
+    _driver.java().setNetworkAvailable(true);
+    EXPECT_EQ(_driver.untilScene("FGUIGameScene").failure, "") << "the first game goes straight into the tutorial";
+}
+
+} // namespace
