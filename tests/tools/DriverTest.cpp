@@ -96,7 +96,8 @@ TEST_F(DriverTest, StepsSixtyFramesASecondFromTheWallTimeGiven) {
 TEST_F(DriverTest, GivesUpWaitingAfterTenMinutesOfGameTime) {
     Driver& game = start();
 
-    EXPECT_EQ(game.untilScene("NoScene").failure, "no NoScene after 600 seconds; " + game.sceneName() + " runs");
+    const std::string failure = game.untilScene("NoScene").failure;
+    EXPECT_EQ(failure, "no NoScene after 600 seconds; " + game.sceneName() + " runs");
     EXPECT_NEAR(game.gameTime(), 600, 1e-6);
     EXPECT_TRUE(game.untilVisible("m_noObject").failure.ends_with(" after 600 seconds"));
     EXPECT_NEAR(game.gameTime(), 1200, 1e-6);
@@ -245,6 +246,8 @@ TEST_F(DriverTest, TheBackgroundIsLeftOutOfTheGameTime) {
 TEST_F(DriverTest, TracesNotificationsSoundsAndJavaCalls) {
     std::vector<std::string> lines;
     Driver& game = start({.trace = [&](const std::string& line) { lines.push_back(line); }});
+    // What the game itself says as it starts is not this test's.
+    lines.clear();
     game.engine().notifications().post("coins_changed");
     game.engine().audio().playEffect("sound/coins.mp3");
     engine::callStaticMethod("com/velmora/game/FunctionLibrary", "doShake", 25);

@@ -65,8 +65,10 @@ TEST_F(PlaytestTest, RunsCommandsUntilOneCannotBeDone) {
                                                                                              "wait 1\n");
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "error: line 7 (play 20): unknown command 'play'\n");
-    EXPECT_EQ(run.out, "notification show_pause_layer\n");
+    EXPECT_EQ(run.err, "error: line 7 (play 20): the game is in the background\n");
+    // The loading screen's first steps ask the host about the device, then the background asks for a pause.
+    EXPECT_NE(run.out.find("java DeviceLibrary.init()\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("notification show_pause_layer\n")) << run.out;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "save.db"));
 }
@@ -120,6 +122,24 @@ TEST_F(PlaytestTest, HostCommandsSayHowTheHostAnswersFromNowOn) {
                 made += line + "\n";
         EXPECT_EQ(made, each.out);
     }
+}
+
+TEST_F(PlaytestTest, PlayPlaysTheStartedRunToItsLastTile) {
+    const std::string start = "until scene FGUIGameScene\n"
+                              "until closeBtn\n"
+                              "tap closeBtn\n"
+                              "until m_startBtn\n";
+    const Run played = playtest("", start + "tap m_startBtn\nplay 30\nwait 2\ntext m_score\n");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.err, "");
+    EXPECT_TRUE(played.out.size() > 5 && played.out.find_first_not_of("0123456789\n") == std::string::npos)
+        << played.out;
+
+    const Run unstarted = playtest("", start + "play\n");
+    EXPECT_EQ(unstarted.status, 1);
+    EXPECT_EQ(unstarted.err, "error: line 5 (play): the run on the field has not been started\n");
+    const Run wrong = playtest("", start + "tap m_startBtn\nplay soon\n");
+    EXPECT_EQ(wrong.err, "error: line 6 (play soon): usage: play [LATE_MS]\n");
 }
 
 TEST_F(PlaytestTest, RefusesADataFolderThatAnotherGameHas) {

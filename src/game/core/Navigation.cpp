@@ -8,6 +8,22 @@
 #include "engine/Engine.h"
 
 namespace navigation {
+namespace {
+
+std::vector<std::string>* recordedRoads = nullptr;
+
+/// True when the road is only written down.
+bool recorded(const char* road) {
+    if (recordedRoads)
+        recordedRoads->push_back(road);
+    return recordedRoads != nullptr;
+}
+
+} // namespace
+
+void recordRoadsIn(std::vector<std::string>* roads) {
+    recordedRoads = roads;
+}
 
 void openFirstScene() {
     if (auto scene = FGUIBaseScene::create<FGUILoadScene>())
@@ -15,22 +31,32 @@ void openFirstScene() {
 }
 
 void openHome() {
+    if (recorded("home"))
+        return;
     if (auto scene = FGUIBaseScene::create<FGUIHomeScene>())
         engine::Engine::instance().replaceScene(scene);
 }
 
 void openGame() {
+    if (recorded("game"))
+        return;
     if (auto scene = FGUIBaseScene::create<FGUIGameScene>())
         engine::Engine::instance().replaceScene(scene);
 }
 
 // The download and match scenes come with the screens of play; until a scene is there, its road keeps the running
 // scene.
-void openDownLoad() {}
+void openDownLoad() {
+    recorded("download");
+}
 
-void openMatchChallenge() {}
+void openMatchChallenge() {
+    recorded("match");
+}
 
-void openOver() {}
+void openOver() {
+    recorded("over");
+}
 
 // The popups come with the screens of home and of the meta-game; until a popup is there, its call opens nothing.
 void openDailyChallenge() {}

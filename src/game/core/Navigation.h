@@ -3,7 +3,14 @@
 // The one way from scene to scene. Only Navigation.cpp includes the scenes, so that no scene includes another and
 // the data layer includes none. Each of these builds its scene, which takes over at the next step; a scene that
 // cannot be built is dropped, and the running one stays.
+#include <string>
+#include <vector>
+
 namespace navigation {
+
+/// While set, the roads to scenes are written here by name ("home", "game", "download", "match", "over") instead
+/// of taken, so that a test of the data layer can tell where a run goes without building scenes. Null takes them.
+void recordRoadsIn(std::vector<std::string>* roads);
 
 /// The scene that a start of the game opens.
 void openFirstScene();

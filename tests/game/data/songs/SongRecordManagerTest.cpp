@@ -1,4 +1,5 @@
 #include "game/data/songs/SongRecordManager.h"
+#include "game/core/Navigation.h"
 #include "game/data/GameData.h"
 
 #include "EngineFixture.h"
@@ -18,7 +19,14 @@ constexpr char tapChart[] = R"({"time":[{"beat":[0,0,1],"bpm":120.0}],"note":[{"
 
 class SongRecordManagerTest : public support::EngineFixture {
 protected:
-    SongRecordManagerTest() { startEngine(); }
+    // Where a run goes is written down rather than taken: the scenes are not this test's.
+    SongRecordManagerTest() {
+        startEngine();
+        navigation::recordRoadsIn(&roads);
+    }
+    ~SongRecordManagerTest() override { navigation::recordRoadsIn(nullptr); }
+
+    std::vector<std::string> roads;
 
     SongRecordManager& records() { return *SongRecordManager::getInstance(); }
 
@@ -271,13 +279,14 @@ TEST_F(SongRecordManagerTest, StartingARunPicksTheRecordStopsTheMusicAndLoadsADi
         int current;
         int loaded;
         int challengeAfter;
+        const char* road;
     } starts[] = {
-        {"from the download scene", 10001, false, 0, false, 10001, 0, 0},
-        {"a daily challenge", 10001, false, 10001, false, 10001, 0, 10001},
-        {"a match keeps the challenge", 10001, false, 0, true, 10001, 0, 10001},
-        {"the tutorial", 19002, true, 0, false, 19002, 19002, 10001},
-        {"a song that is not there", 55555, false, 0, false, 19002, 0, 10001},
-        {"a chart that cannot be played", 10002, true, 0, false, 10002, 10002, 10001},
+        {"from the download scene", 10001, false, 0, false, 10001, 0, 0, "download"},
+        {"a daily challenge", 10001, false, 10001, false, 10001, 0, 10001, "download"},
+        {"a match keeps the challenge", 10001, false, 0, true, 10001, 0, 10001, "match"},
+        {"the tutorial", 19002, true, 0, false, 19002, 19002, 10001, "game"},
+        {"a song that is not there", 55555, false, 0, false, 19002, 0, 10001, "download"},
+        {"a chart that cannot be played", 10002, true, 0, false, 10002, 10002, 10001, "home"},
     };
     int stops = 0;
     for (const auto& test : starts) {
@@ -285,7 +294,9 @@ TEST_F(SongRecordManagerTest, StartingARunPicksTheRecordStopsTheMusicAndLoadsADi
         songs.setSong(nullptr);
         if (test.songID == 10002)
             expectLog("Cannot load the chart song/broken.mc: it is not JSON");
+        roads.clear();
         records().startPlayGame(test.songID, test.direct, test.challenge, test.match);
+        EXPECT_EQ(roads, std::vector<std::string>{test.road});
         EXPECT_EQ(id(records().getCurPlaySong()), test.current);
         EXPECT_EQ(speaker.stops, ++stops);
         EXPECT_EQ(data.getPlaySongID(), test.current);
