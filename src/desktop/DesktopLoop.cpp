@@ -44,6 +44,9 @@ DesktopLoop::DesktopLoop(engine::Engine& engine, const engine::Clock& clock, SDL
     _aspect = height > 0 ? static_cast<float>(width) / height : 9.f / 16;
     _lastWidth = std::max(1, width);
     _lastHeight = std::max(1, height);
+    // SDL starts with text input on; the game turns it on only while a text field has focus, so that until then
+    // D F J K are fingers.
+    SDL_StopTextInput();
 }
 
 void DesktopLoop::run() {

@@ -8,6 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/core/GameApplication.h"
+#include "game/data/GameData.h"
+#include "game/data/songs/SongManger.h"
+#include "game/gameplay/FGUIBlockLayer.h"
 #include "ui/Root.h"
 
 #include <cxxabi.h>
@@ -109,6 +112,151 @@ private:
     GameApplication _game;
 };
 
+/// Plays the notes of the run as a player would: a finger comes down on each tile when the play clock reads its
+/// time and the lateness, stays on a long tile until it is complete, and follows a slide's path.
+class Driver::RunPlayer {
+public:
+    RunPlayer(Driver& driver, FGUIBlockLayer& layer, SongModel& song, double late)
+        : _driver(driver), _layer(&layer), _song(&song), _late(late) {}
+
+    Outcome play() {
+        if (!_layer->hasStarted())
+            return Outcome::fail("the run on the field has not been started");
+        if (!_driver.waitFor([&] { return _layer->hasBegun() || !_layer->isRunning(); }) || !_layer->isRunning())
+            return Outcome::fail("the run did not begin");
+        while (!isFinished()) {
+            if (Outcome next = playNext(); !next.isDone())
+                return next;
+        }
+        liftTaps();
+        return Outcome::done();
+    }
+
+private:
+    struct Hold {
+        int finger;
+        engine::Ref<FGUIBlockNote> tile;
+    };
+
+    bool isFinished() const {
+        for (int index = 0; index < _song->getSongNoteCount(); ++index)
+            if (!_song->getSongNoteModel(index)->getIsPlayed())
+                return false;
+        return _holds.empty();
+    }
+
+    /// The live tiles still to be played, earliest first.
+    std::vector<engine::Ref<FGUIBlockNote>> waiting() const {
+        std::vector<engine::Ref<FGUIBlockNote>> tiles;
+        for (const engine::Ref<FGUIBlockNote>& tile : _layer->getTiles())
+            if (tile->getSongNoteModel() && !tile->getSongNoteModel()->getIsPlayed())
+                tiles.push_back(tile);
+        std::ranges::stable_sort(tiles, std::less{}, [](const engine::Ref<FGUIBlockNote>& tile) {
+            return tile->getSongNoteModel()->getStartTime();
+        });
+        return tiles;
+    }
+
+    Outcome playNext() {
+        const std::vector<engine::Ref<FGUIBlockNote>> tiles = waiting();
+        if (tiles.empty())
+            return step(_driver.nextFrameTime());
+        const float start = tiles.front()->getSongNoteModel()->getStartTime();
+        const double due = start / 1000.0 + _late;
+        // The game's steps are single-precision times: a step lands within a microsecond of its moment.
+        for (double waited = 0; due - _layer->getPlayClock() > 1e-6;) {
+            if (waited > longestWait)
+                return Outcome::fail(engine::format("the clock never reached %g s", due));
+            const double seconds = std::min(_driver.nextFrameTime(), due - _layer->getPlayClock());
+            if (Outcome stepped = step(seconds); !stepped.isDone())
+                return stepped;
+            waited += seconds;
+        }
+        // A chord's tiles come down together.
+        liftTaps();
+        for (const engine::Ref<FGUIBlockNote>& tile : waiting())
+            if (std::abs(tile->getSongNoteModel()->getStartTime() - start) <= 0.01f)
+                if (Outcome touched = touch(*tile); !touched.isDone())
+                    return touched;
+        return Outcome::done();
+    }
+
+    /// Moves the game on by up to a frame, keeping the fingers that hold on their tiles.
+    Outcome step(double seconds) {
+        if (!_layer->isRunning() || !_layer->isPlaying())
+            return Outcome::fail(engine::format("the run stopped at %.3f s of its clock", _layer->getPlayClock()));
+        liftTaps();
+        followSlides(seconds);
+        _driver.advance(seconds);
+        if (++_driver._steps % framesPerDrawing == 0)
+            _driver.engine().draw();
+        return releaseHolds();
+    }
+
+    Outcome touch(FGUIBlockNote& tile) {
+        const engine::Vec2 point = tile.headPoint();
+        ui::Root& ui = *_driver.root();
+        ui::Object* hit = ui.hitTest(ui.toLocal(point));
+        bool onTile = false;
+        for (const engine::Node* node = hit; node; node = node->getParent())
+            onTile |= node == &tile;
+        const float time = tile.getSongNoteModel()->getStartTime();
+        if (!onTile)
+            return Outcome::fail(engine::format("the tile of %g ms would not get a touch at (%g, %g): %s", time,
+                                                point.x, point.y, hit ? hit->getName().c_str() : "nothing is there"));
+        int finger = 0;
+        while (_driver._fingers.contains(finger))
+            ++finger;
+        if (Outcome down = _driver.down(finger, point); !down.isDone())
+            return down;
+        if (!tile.getSongNoteModel()->getIsPlayed())
+            return Outcome::fail(engine::format("the tile of %g ms took no touch", time));
+        if (tile.isHolding())
+            _holds.push_back({finger, &tile});
+        else
+            _taps.push_back(finger);
+        return Outcome::done();
+    }
+
+    void liftTaps() {
+        for (const int finger : _taps)
+            _driver.up(finger);
+        _taps.clear();
+    }
+
+    /// A finger on a slide goes where the path will be once the hold has grown by this step.
+    void followSlides(double seconds) {
+        const double speed = GameData::getInstance()->getSongMoveSpeed();
+        for (const Hold& hold : _holds) {
+            const float ahead = hold.tile->getHoldHeight() + static_cast<float>(speed * seconds);
+            if (const auto point = hold.tile->pathPoint(ahead))
+                _driver.move(hold.finger, *point);
+        }
+    }
+
+    Outcome releaseHolds() {
+        for (auto hold = _holds.begin(); hold != _holds.end();) {
+            if (hold->tile->isHolding()) {
+                ++hold;
+                continue;
+            }
+            _driver.up(hold->finger);
+            if (!hold->tile->isHoldCompleted())
+                return Outcome::fail(engine::format("the hold of the tile of %g ms broke",
+                                                    hold->tile->getSongNoteModel()->getStartTime()));
+            hold = _holds.erase(hold);
+        }
+        return Outcome::done();
+    }
+
+    Driver& _driver;
+    engine::Ref<FGUIBlockLayer> _layer;
+    engine::Ref<SongModel> _song;
+    double _late;
+    std::vector<Hold> _holds;
+    std::vector<int> _taps;
+};
+
 Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     if (_options.wallTime)
         _clock.setWallTime(*_options.wallTime);
@@ -205,27 +353,36 @@ double Driver::gameTime() const {
     return engine().time();
 }
 
-void Driver::frame() {
-    _clock.advance(frameSeconds);
+void Driver::advance(double seconds) {
+    _clock.advance(seconds);
     // In the background the host neither steps nor draws, and that time is left out of the game's.
-    if (!engine().isAnimating()) {
+    if (!engine().isAnimating())
         _pacer->resumeAt(_clock.now());
-        return;
-    }
-    _pacer->advanceTo(_clock.now());
+    else
+        _pacer->advanceTo(_clock.now());
+}
+
+double Driver::nextFrameTime() const {
+    if (!_options.frameTime)
+        return frameSeconds;
+    const double seconds = _options.frameTime();
+    return seconds > 0 && seconds <= longestWait ? seconds : frameSeconds;
+}
+
+double Driver::frame() {
+    const double seconds = nextFrameTime();
+    advance(seconds);
     // On the software renderer drawing is nearly all of a frame's cost. A frame a second still shows a fault in
     // drawing soon, and the game runs some fifty times faster than it plays.
-    if (++_steps % framesPerDrawing == 0)
+    if (engine().isAnimating() && ++_steps % framesPerDrawing == 0)
         engine().draw();
+    return seconds;
 }
 
 bool Driver::waitFor(const std::function<bool()>& reached) {
-    const int most = static_cast<int>(std::lround(longestWait / frameSeconds));
-    for (int frames = 0; !reached(); ++frames) {
-        if (frames == most)
+    for (double waited = 0; !reached(); waited += frame())
+        if (waited >= longestWait - frameSeconds / 2)
             return false;
-        frame();
-    }
     return true;
 }
 
@@ -234,8 +391,9 @@ Outcome Driver::wait(double seconds) {
         return Outcome::fail("the game is not running");
     if (!(seconds >= 0 && seconds <= 1e6))
         return Outcome::fail(engine::format("cannot wait %g seconds", seconds));
-    for (long frames = std::lround(seconds / frameSeconds); frames > 0; --frames)
-        frame();
+    // As many frames as come closest to the time.
+    for (double waited = 0; waited < seconds - frameSeconds / 2;)
+        waited += frame();
     return Outcome::done();
 }
 
@@ -371,6 +529,26 @@ Outcome Driver::background() {
     _fingers.clear();
     engine().enterBackground();
     return Outcome::done();
+}
+
+Outcome Driver::play(double lateMs) {
+    if (Outcome refused = refuseInput(); !refused.isDone())
+        return refused;
+    if (!(std::abs(lateMs) <= 10000))
+        return Outcome::fail(engine::format("cannot play %g ms late", lateMs));
+    FGUIBlockLayer* field = nullptr;
+    const std::function<void(engine::Node&)> look = [&](engine::Node& node) {
+        if (!field)
+            field = dynamic_cast<FGUIBlockLayer*>(&node);
+        for (const engine::Ref<engine::Node>& child : node.getChildren())
+            look(*child);
+    };
+    if (engine::Scene* scene = engine().getRunningScene())
+        look(*scene);
+    SongModel* song = SongManger::getInstance()->getSong();
+    if (!field || !song)
+        return Outcome::fail("no run is on the field of " + (sceneName().empty() ? "no scene" : sceneName()));
+    return RunPlayer(*this, *field, *song, lateMs / 1000).play();
 }
 
 Outcome Driver::foreground() {

@@ -45,6 +45,9 @@ struct DriverOptions {
     std::optional<uint32_t> seed;
     /// Gets "notification NAME", "sound NAME" and "java Class.method(arguments)" as they happen.
     std::function<void(const std::string& line)> trace;
+    /// The length in seconds of each frame that the clock and the game are stepped by, asked once a frame; a
+    /// sixtieth of a second when empty.
+    std::function<double()> frameTime;
 };
 
 /// What a command did: what it has to show, or why it could not be done.
@@ -66,8 +69,9 @@ struct Outcome {
 /// `java().setBoardReply` gives a reply. The device is English, outside the USA, with no audio delay and 4 GiB of
 /// free memory. The world-time answer is the virtual clock's wall time.
 ///
-/// Each frame steps the clock and the engine by a sixtieth of a second. One frame a second is drawn, and one for
-/// every shot: drawing feeds nothing back into the game, and would cost almost all of the time.
+/// Each frame steps the clock and the engine by a sixtieth of a second, unless the options say otherwise. One frame
+/// a second is drawn, and one for every shot: drawing feeds nothing back into the game, and would cost almost all of
+/// the time.
 ///
 /// A path is names joined by dots, each anywhere below the one before; a number instead of a name is the child
 /// component of that index below what the path has found so far. The front-most visible match counts.
@@ -100,6 +104,13 @@ public:
     Outcome background();
     Outcome foreground();
 
+    /// Plays the run on the running scene's play field with real touches, each `lateMs` milliseconds after its note
+    /// by the play clock: the clock is stepped up to that moment and the finger comes down on the tile. Taps are
+    /// lifted at the next step; holds are held and slides followed to their end. It ends once the chart's last tile
+    /// is played, leaving the coins of the rain alone. Fails when no run is on the field, when the run stops before
+    /// its last tile, when a touch would land on anything but its tile, or when a hold breaks.
+    Outcome play(double lateMs);
+
     Outcome text(const std::string& path);
     /// The running scene's class, then its visible UI objects one a line, indented by depth: the name, the box in
     /// design coordinates and the text. Unnamed objects without text are left out, though not their children.
@@ -130,11 +141,16 @@ private:
     class TracedSpeaker;
     class TracedJavaHost;
     class TracedApplication;
+    class RunPlayer;
 
     Outcome open();
     /// Fails where a host would give the game no input.
     Outcome refuseInput() const;
-    void frame();
+    /// Steps one frame and returns its length.
+    double frame();
+    /// Moves the clock on and steps the game up to it.
+    void advance(double seconds);
+    double nextFrameTime() const;
     /// Steps frames until `reached` holds, at most `longestWait` seconds.
     bool waitFor(const std::function<bool()>& reached);
     engine::Vec2 toPixels(engine::Vec2 design) const;

@@ -74,6 +74,12 @@ Outcome Script::runCommand(const std::string& command, const std::string& rest) 
     }
     if (command == "tap")
         return words.size() == 1 ? _driver.tap(words[0]) : usage("tap PATH");
+    if (command == "play") {
+        double late = 0;
+        if (words.size() > 1 || (words.size() == 1 && !parse(words[0], late)))
+            return usage("play [LATE_MS]");
+        return _driver.play(late);
+    }
     if (command == "down" || command == "move" || command == "up")
         return runFinger(command, rest);
     if (command == "type")

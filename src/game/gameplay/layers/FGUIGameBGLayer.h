@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/core/Property.h"
+
+#include "ui/Component.h"
+#include "ui/Loader.h"
+
+#include "engine/Sprite.h"
+
+#include <array>
+
+/// The fixed background of the solo play field, under the tiles: the three lane lines in the colours of the skin and
+/// the background, the judge line that pulses on every judge, and the skin's decoration.
+class FGUIGameBGLayer : public ui::Component {
+    /// The skin whose pictures the layer shows.
+    PROPERTY(int, SceneID)
+
+public:
+    static engine::Ref<FGUIGameBGLayer> create();
+
+    /// Takes the selected skin, adds the package and starts listening to the run.
+    FGUIGameBGLayer();
+    ~FGUIGameBGLayer() override;
+
+    void handleInit() override;
+
+    /// `CCInt`(1), a tile's new background, refreshes 0.15 s later; any other value at once; no payload, nothing.
+    void onChangeBackground(engine::Object* payload);
+    /// Every judge pulses the judge line.
+    void onChangeJumpLine(engine::Object* payload);
+    void updateUI();
+    void setBGParticle();
+
+private:
+    engine::Ref<ui::Component> _background;
+    std::array<ui::Loader*, 3> _lines{};
+    ui::Component* _judgeLine = nullptr;
+    engine::Ref<engine::Sprite> _decoration;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "game/core/DataDecode.h"
+#include "game/data/CStrinCfg.h"
+#include "game/data/MultiLanguageManager.h"
+#include "game/data/SkinManger.h"
+#include "game/platform/JavaExports.h"
+
+#include "ui/Package.h"
+#include "ui/Root.h"
+
+#include "EngineFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The engine on the built resources, read as the game reads them, with the test's own files searched first; the
+/// language, the shared look and the skins loaded, and a running scene with its UI root for a layer to live on.
+class GameplayFixture : public support::EngineFixture {
+protected:
+    static constexpr double frame = 1.0 / 60;
+
+    GameplayFixture() {
+        devices->resourceFolders = {(folder / "resources").string(), VELMORA_RESOURCES};
+        startEngine();
+        engine::Files& files = engine::Engine::instance().files();
+        files.setDataDecodeFun(vok_DataDecodeFun);
+        for (const char* extension : {"png", "jpg", "csv", "mc"})
+            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
+        MultiLanguageManager::getInstance()->init("data/language_support.json");
+        // As the load scene has it ready for every screen.
+        ui::Package::addPackage("UI/Common");
+        SkinManger::getInstance()->init();
+    }
+
+    /// A plain scene with a root, running from the next step on.
+    ui::Root& openScene() {
+        scene = engine::Scene::create();
+        root = ui::Root::create(*scene);
+        engine::Engine::instance().replaceScene(scene);
+        step(frame);
+        return *root;
+    }
+
+    /// Steps at 60 frames a second for about that long.
+    void wait(double seconds) {
+        for (int frames = static_cast<int>(seconds / frame + 0.5); frames > 0; --frames)
+            step(frame);
+    }
+
+    /// Steps at 60 frames a second until `reached` holds, at most `seconds`; whether it came.
+    bool until(const std::function<bool()>& reached, double seconds = 30) {
+        for (int frames = static_cast<int>(seconds / frame); frames > 0 && !reached(); --frames)
+            step(frame);
+        return reached();
+    }
+
+    /// A finger that touches the point of the design for one frame; the frame is the design's size.
+    void tapAt(engine::Vec2 point) {
+        engine::Engine::instance().touchDown(1, point);
+        step(frame);
+        engine::Engine::instance().touchUp(1, point);
+        step(frame);
+    }
+
+    /// Where the middle of the object lies on the window, whatever its pivot.
+    static engine::Vec2 centreOf(const ui::Object& object) {
+        return object.worldTransform().apply(object.localBox().centre());
+    }
+
+    /// A touch on the middle of the object.
+    void tap(const ui::Object& object) { tapAt(centreOf(object)); }
+
+    /// How often the effect played, by the end of its name.
+    int played(const std::string& sound) const {
+        return static_cast<int>(
+            std::ranges::count_if(speaker.effects, [&](const std::string& path) { return path.ends_with(sound); }));
+    }
+
+    /// The texts that the host was asked to show.
+    std::vector<std::string> alerts() const {
+        std::vector<std::string> texts;
+        for (const engine::JavaCall& call : java.calls)
+            if (call.method == "alert" && !call.arguments.empty())
+                if (const auto* text = std::get_if<std::string>(&call.arguments.front()))
+                    texts.push_back(*text);
+        return texts;
+    }
+
+    /// The host's answers about ads: whether a rewarded video is at hand and whether the device gets interstitials.
+    void hostHasVideo(bool loaded) { java.answers["AdmobLibrary.isRewardedAdLoaded"] = loaded; }
+
+    engine::Ref<engine::Scene> scene;
+    engine::Ref<ui::Root> root;
+};
