@@ -1,18 +1,19 @@
 #include "game/core/FGUILoadScene.h"
 
 #include "game/core/Navigation.h"
-#include "game/data/activity/ActivityManager.h"
+#include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
 #include "game/data/NotificationPayloads.h"
 #include "game/data/PersonManger.h"
-#include "game/data/rank/RankInfoManager.h"
 #include "game/data/SkinManger.h"
+#include "game/data/SongWaveManger.h"
+#include "game/data/activity/ActivityManager.h"
+#include "game/data/match/MatchManger.h"
+#include "game/data/rank/RankInfoManager.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
-#include "game/data/SongWaveManger.h"
-#include "game/data/match/MatchManger.h"
 #include "game/platform/DeviceLibrary.h"
 #include "game/platform/MobileAdsLibrary.h"
 #include "game/platform/OrvellaClientLibrary.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr const char* networkChanged = "onNetworkAvailableChanged";
-constexpr const char* networkLayerName = "NetWorkTouchLayer";
+constexpr const char* networkLayerName = networkTouchLayerName;
 constexpr int tutorialSong = 19002;
 constexpr int tutorialStart = 999;
 
@@ -73,7 +74,8 @@ void FGUILoadScene::continueInit() {
     }
 
     initStepsFunc();
-    schedule("updateProgress", [this](float seconds) { updateProgress(seconds); }, 0.032f);
+    schedule(
+        "updateProgress", [this](float seconds) { updateProgress(seconds); }, 0.032f);
 
     GameData* data = GameData::getInstance();
     if (data->getPlayerName().empty()) {
@@ -124,7 +126,7 @@ void FGUILoadScene::onChangeNetWorkState(engine::Object* payload) {
         if (!layer)
             return;
         layer->setName(networkLayerName);
-        root->addChild(layer, 10000);
+        root->addChild(layer, overlayOrder);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/DataDecode.h"
 #include "game/core/GameConfig.h"
 #include "game/core/Navigation.h"
+#include "game/gameplay/RunNotifications.h"
 
 #include "engine/Engine.h"
 
@@ -39,7 +40,7 @@ bool GameApplication::onLaunched() {
 void GameApplication::onEnterBackground() {
     engine::Engine& engine = engine::Engine::instance();
     engine.stopAnimation();
-    engine.notifications().post("show_pause_layer");
+    engine.notifications().post(notifyShowPauseLayer);
 }
 
 void GameApplication::onEnterForeground() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Property.h"
+#include "game/core/SortingOrders.h"
 
 #include "engine/Object.h"
 #include "engine/Singletons.h"
@@ -18,7 +19,8 @@ public:
 
     /// The blocker's name and sorting order on the UI root.
     static constexpr char touchLayerName[] = "TouchLayer";
-    static constexpr int touchLayerOrder = 9999;
+    /// Blockers go where popups go.
+    static constexpr int touchLayerOrder = popupOrder;
     /// How long after the host's report the answer comes.
     static constexpr float videoAnswerDelay = 0.5f;
     static constexpr float fullAnswerDelay = 0.5f;

@@ -2,6 +2,9 @@
 
 #include "ui/Component.h"
 
+/// The name a scene gives the toast on its UI root, so that a new one can replace it.
+inline constexpr char networkTouchLayerName[] = "NetWorkTouchLayer";
+
 /// The no-network toast: a strip across the top of the window that slides in with the localised "Event_network",
 /// stays briefly, slides out and removes itself. Screens add it to their UI root under a name, replacing an earlier
 /// one of that name.
