@@ -55,7 +55,10 @@ void openMatchChallenge() {
 }
 
 void openOver() {
-    recorded("over");
+    if (recorded("over"))
+        return;
+    // Until the result scene is there, a finished run goes home rather than leaving the player on a still field.
+    openHome();
 }
 
 // The popups come with the screens of home and of the meta-game; until a popup is there, its call opens nothing.
@@ -69,7 +72,10 @@ void openCoinLayer(int page) {
 
 void openRewardLayer(int, int) {}
 
-void openReceiveAward() {}
+bool openReceiveAward() {
+    // The chest screen comes with the reward popups; until then the tokens stay where they are.
+    return false;
+}
 
 void openTurnTable() {}
 

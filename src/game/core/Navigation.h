@@ -38,7 +38,8 @@ void openCoinLayer(int page);
 /// (a `level` of 0 and the chest's kind, 1 to 3).
 void openRewardLayer(int level, int rewardType);
 /// The chest of the token box whose tokens are complete; it pays the reward being collected toward now.
-void openReceiveAward();
+/// False when no chest screen could open, so that the caller spends nothing.
+bool openReceiveAward();
 /// The prize wheel.
 void openTurnTable();
 /// The settings.

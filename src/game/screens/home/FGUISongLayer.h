@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/Component.h"
+
+#include "engine/Scheduler.h"
+
+#include <array>
+#include <vector>
+
+class SongRecordModel;
+
+namespace ui {
+class Button;
+class List;
+class Loader;
+class ProgressBar;
+} // namespace ui
+
+/// The songs tab of the home scene: four filter tabs over a list of song rows, a banner with the cover of the song
+/// previewed last and a button that plays it, a button back to the top of the list, the daily challenge with its
+/// countdown to local midnight, the song-wave token box and the battle-pass entry. It opens on the first tab, with
+/// the previewed song's preview playing and the list scrolled to that song.
+class FGUISongLayer : public ui::Component {
+public:
+    /// Resets the tab to the first, chooses the previewed song, adds the packages, binds the song rows and starts
+    /// observing.
+    FGUISongLayer();
+
+    /// Builds the page, starts the preview and the one-second tick.
+    void handleInit() override;
+
+    /// Rebuilds the list for the selected tab. Payload `CCCBool`: the new tab lies to the left of the old one.
+    void _changeSongList(engine::Object* payload);
+    void _renderListItem(int index, ui::Object* item);
+    /// Follows the scroll of the all-songs list: the top button, and the position kept for the next visit.
+    void _doSpecialEffect(ui::Event& event);
+    /// The scroll position that brings the previewed song into view, by the page's own estimate of row heights.
+    float _getCurListenSongPosY() const;
+    /// A preview started or stopped. Payload `CCReWard`: stopped, and the song.
+    void _changeListenIcon(engine::Object* payload);
+    /// Counts the time to midnight and what is left of the daily double again.
+    void changeUI(engine::Object* payload);
+    void updateOne(float dt);
+    void _updateSongWaveReward();
+    void _onChangeActivity(engine::Object* payload);
+    void _onChangeLanguage(engine::Object* payload);
+    void _updateSelectwitch();
+
+    void _onSelectwitchBtn(ui::Event& event);
+    void _onPlayBtn(ui::Event& event);
+    void _onTopBtn(ui::Event& event);
+    void _onDailyChellengeBtn(ui::Event& event);
+    void _onCollectRewardBtn(ui::Event& event);
+    void _onBatterPassBtn(ui::Event& event);
+
+private:
+    void findBanner();
+    void findTabs();
+    void findTokenBox();
+    void fillRows(int tab);
+    void showTopButton(bool shown);
+    /// A box button and its bar before and after the tokens are complete.
+    void showBoxButton(ui::Button* button, bool reached, int rewardType);
+
+    engine::Ref<ui::Component> _view;
+    ui::Button* _dailyBtn = nullptr;
+    ui::Button* _topBtn = nullptr;
+    ui::Button* _playBtn = nullptr;
+    ui::Object* _playLock = nullptr;
+    ui::Component* _selectwitch = nullptr;
+    std::array<ui::Button*, 4> _tabButtons{};
+    ui::Component* _itemAni = nullptr;
+    ui::Component* _title = nullptr;
+    ui::Loader* _cover = nullptr;
+
+    ui::Component* _collectReward = nullptr;
+    ui::ProgressBar* _boxPro = nullptr;
+    ui::Object* _boxScore = nullptr;
+    ui::Object* _boxTips = nullptr;
+    ui::Button* _boxBtn = nullptr;
+    ui::ProgressBar* _boxPro2 = nullptr;
+    ui::Object* _boxScore2 = nullptr;
+    ui::Button* _boxBtn2 = nullptr;
+    ui::Button* _battlePassBtn = nullptr;
+    ui::ProgressBar* _battlePassPro = nullptr;
+    ui::Object* _battlePassScore = nullptr;
+    ui::Object* _battlePassTips = nullptr;
+    ui::Object* _battlePassLevel = nullptr;
+
+    ui::List* _songList = nullptr;
+    std::array<const char*, 4> _tabCaptionKeys;
+    std::vector<SongRecordModel*> _rows;
+    int _rowCount = 0;
+    float _listHeight = 0;
+    bool _isTopShown = false;
+    int _listenSong = 0;
+    float _secondsToMidnight = 0;
+    float _doubleSecondsLeft = 0;
+    bool _isDoubleActive = false;
+    engine::Scheduler* _scheduler;
+};
