@@ -4,6 +4,8 @@
 #include "ui/Root.h"
 #include "ui/Transition.h"
 
+#include "engine/Engine.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -126,6 +128,18 @@ engine::Ref<Component> Component::addFullScreen(const std::string& package, cons
     const Root* root = Root::current();
     view->setBox({0, 0, root ? root->getWidth() : getWidth(), root ? root->getHeight() : getHeight()});
     addChild(view);
+    return view;
+}
+
+engine::Ref<Component> Component::addFullWidth(const std::string& package, const std::string& item) {
+    engine::Ref<Component> view =
+        engine::Ref<Component>(dynamic_cast<Component*>(Package::createObject(package, item).get()));
+    if (!view)
+        return nullptr;
+    const Root* root = Root::current();
+    view->setSize({root ? root->getWidth() : engine::Engine::instance().designResolution().width, view->getHeight()});
+    addChild(view);
+    setSize(view->getSize());
     return view;
 }
 

@@ -70,6 +70,8 @@ public:
 
     /// Makes an item of a package, sized to the root, and adds it; null, with a warning, when there is none.
     engine::Ref<Component> addFullScreen(const std::string& package, const std::string& item);
+    /// The same, as wide as the root and as high as the item was made; this component takes its size.
+    engine::Ref<Component> addFullWidth(const std::string& package, const std::string& item);
 
     /// The package item this was made from, as "ui://Package/item"; empty for one made by code.
     const std::string& getResourceURL() const { return _url; }

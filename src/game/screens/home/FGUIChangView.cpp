@@ -37,15 +37,9 @@ FGUIChangView::~FGUIChangView() {
 
 void FGUIChangView::handleInit() {
     ui::Component::handleInit();
-    _view = engine::Ref<ui::Component>(
-        dynamic_cast<ui::Component*>(ui::Package::createObject("Common", "homeswitch").get()));
+    _view = addFullWidth("Common", "homeswitch");
     if (!_view)
         return;
-    const ui::Root* root = ui::Root::current();
-    const float width = root ? root->getWidth() : engine::Engine::instance().designResolution().width;
-    _view->setSize({width, _view->getHeight()});
-    addChild(_view);
-    setSize(_view->getSize());
     // The scene places the bar by its centre.
     setPivot({0.5f, 0.5f}, true);
 

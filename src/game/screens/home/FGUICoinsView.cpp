@@ -52,15 +52,9 @@ FGUICoinsView::~FGUICoinsView() {
 
 void FGUICoinsView::handleInit() {
     ui::Component::handleInit();
-    _view = engine::Ref<ui::Component>(
-        dynamic_cast<ui::Component*>(ui::Package::createObject("Common", "coinswitch").get()));
+    _view = addFullWidth("Common", "coinswitch");
     if (!_view)
         return;
-    const ui::Root* root = ui::Root::current();
-    const float width = root ? root->getWidth() : engine::Engine::instance().designResolution().width;
-    _view->setSize({width, _view->getHeight()});
-    addChild(_view);
-    setSize(_view->getSize());
 
     if ((_coinBtn = _view->child<ui::Button>("n0")))
         _coinBtn->onClick(this, &FGUICoinsView::onClickCoinBtn);

@@ -25,15 +25,9 @@ FGUINetWorkLayer::FGUINetWorkLayer() {
 
 void FGUINetWorkLayer::handleInit() {
     ui::Component::handleInit();
-    _view = engine::Ref<ui::Component>(
-        dynamic_cast<ui::Component*>(ui::Package::createObject("Common", "networkHint").get()));
+    _view = addFullWidth("Common", "networkHint");
     if (!_view)
         return;
-    const ui::Root* root = ui::Root::current();
-    const float width = root ? root->getWidth() : engine::Engine::instance().designResolution().width;
-    _view->setSize({width, _view->getHeight()});
-    addChild(_view);
-    setSize(_view->getSize());
 
     _title = _view->child("title");
     if (_title)
