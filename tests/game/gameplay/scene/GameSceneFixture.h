@@ -59,6 +59,8 @@ protected:
         step(frame);
         auto* running = dynamic_cast<FGUIGameScene*>(engine::Engine::instance().getRunningScene());
         EXPECT_NE(running, nullptr);
+        // Held, so that the test can still ask it once a finished run has left it.
+        scene = running;
         root = running->getUIRoot();
         return *running;
     }
