@@ -4,19 +4,10 @@
 
 namespace {
 
+using widgets::expectNear;
+using widgets::placed;
+
 using engine::Rect;
-
-/// Where an upright quad lands on the frame.
-Rect placed(const engine::Quad& quad) {
-    return {quad.placement.tx, quad.placement.ty, quad.placement.a, quad.placement.d};
-}
-
-void expectNear(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.width, expected.width, 1e-4f);
-    EXPECT_NEAR(actual.height, expected.height, 1e-4f);
-}
 
 class ImageTest : public widgets::WidgetFixture {};
 

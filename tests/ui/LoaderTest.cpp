@@ -4,21 +4,13 @@
 
 namespace {
 
+using widgets::expectNear;
+using widgets::placed;
+
 using engine::Rect;
 using engine::TextAlign;
 using ui::Loader;
 using ui::VerticalAlign;
-
-Rect placed(const engine::Quad& quad) {
-    return {quad.placement.tx, quad.placement.ty, quad.placement.a, quad.placement.d};
-}
-
-void expectNear(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.width, expected.width, 1e-4f);
-    EXPECT_NEAR(actual.height, expected.height, 1e-4f);
-}
 
 class LoaderTest : public widgets::WidgetFixture {};
 

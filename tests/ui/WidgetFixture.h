@@ -9,6 +9,18 @@
 
 namespace widgets {
 
+/// Where an upright quad lands on the frame.
+inline engine::Rect placed(const engine::Quad& quad) {
+    return {quad.placement.tx, quad.placement.ty, quad.placement.a, quad.placement.d};
+}
+
+inline void expectNear(const engine::Rect& actual, const engine::Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-4f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-4f);
+}
+
 /// A running scene with a UI root, on the 720 x 1280 test frame where a pixel is a design pixel, and a package
 /// "Test" that the test writes.
 class WidgetFixture : public support::EngineFixture {

@@ -1,4 +1,5 @@
 #include "PlayFieldFixture.h"
+#include "SourceText.h"
 
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
@@ -17,20 +18,8 @@ namespace {
 
 constexpr double frame = 1.0 / 60;
 
-std::string readSource(const std::string& path) {
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
-    const std::regex expression(pattern);
-    std::vector<std::string> found;
-    for (std::sregex_iterator each(text.begin(), text.end(), expression), end; each != end; ++each)
-        found.push_back((*each)[1]);
-    return found;
-}
+using support::matches;
+using support::readSource;
 
 /// A beat as the chart writes it, in 480ths.
 std::string beatOf(double beat) {

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "SourceText.h"
 
 #include "game/data/CStrinCfg.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
@@ -22,20 +23,8 @@ using engine::WeakRef;
 
 constexpr char localised[] = "Offline: check your connection";
 
-std::string readSource(const std::string& path) {
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
-    const std::regex expression(pattern);
-    std::vector<std::string> found;
-    for (std::sregex_iterator each(text.begin(), text.end(), expression), end; each != end; ++each)
-        found.push_back((*each)[1]);
-    return found;
-}
+using support::matches;
+using support::readSource;
 
 /// A running scene with a UI root, the real package "Common" with stand-ins for its pictures, and a string table.
 class OverlaysTest : public support::EngineFixture {
