@@ -4,6 +4,7 @@
 #include "desktop/DesktopJavaHost.h"
 #include "desktop/DesktopLoop.h"
 #include "desktop/HostSetup.h"
+#include "desktop/LocalSongNetwork.h"
 #include "desktop/Machine.h"
 #include "desktop/WorldTimeNetwork.h"
 
@@ -109,7 +110,8 @@ int DesktopGame::run() {
                                  "start is used"
                                : "The saved progress was damaged; it was set aside and the game starts afresh");
     backends::CurlNetwork internet;
-    WorldTimeNetwork network(internet, worldClock(clock, _options.worldTime));
+    WorldTimeNetwork worldTime(internet, worldClock(clock, _options.worldTime));
+    LocalSongNetwork network(worldTime, VELMORA_SONG_HOST_FILES);
     Browser browser;
     DesktopJavaHost java({
         .dataFolder = _options.dataFolder,

@@ -1,5 +1,6 @@
 #include "desktop/HostSetup.h"
 
+#include "desktop/LocalSongNetwork.h"
 #include "desktop/WorldTimeNetwork.h"
 
 #include <filesystem>
@@ -43,7 +44,7 @@ std::string resourcePageUrl(const std::vector<std::string>& folders, const std::
 
 HostSettings hostSettings(const Options& options, const std::vector<std::string>& resourceFolders) {
     HostSettings settings;
-    settings.songHost = options.songHost;
+    settings.songHost = options.songHost.empty() ? LocalSongNetwork::localHost : options.songHost;
     settings.worldTimeHost = options.worldTimeHost.empty() ? WorldTimeNetwork::localHost : options.worldTimeHost;
     settings.termsUrl = options.termsUrl.empty() ? resourcePageUrl(resourceFolders, termsPage) : options.termsUrl;
     settings.privacyUrl =

@@ -10,8 +10,8 @@
 namespace desktop {
 
 /// The settings that the desktop gives the game: the player's, and for each one left empty the desktop's own. The
-/// world-time host is then the desktop's local service, and the terms and privacy pages are those among the
-/// resources. The song host has no stand-in.
+/// song host and the world-time host are then the desktop's local services, and the terms and privacy pages are
+/// those among the resources.
 HostSettings hostSettings(const Options& options, const std::vector<std::string>& resourceFolders);
 
 /// The "file://" address of the resource `name` in the first of `folders` that has it; empty when none does.

@@ -55,8 +55,8 @@ ParsedOptions parseOptions(int count, char** words) {
                    "A folder of resources searched before the built ones");
     Options& options = parsed.options;
     app.add_option("--song-host", options.songHost,
-                   "Where song audio is fetched from, as https://songs.example.net; without it only the songs that "
-                   "come with the game play")
+                   "Where song audio is fetched from, as https://songs.example.net; without it the songs that do "
+                   "not come with the game are served from the ones built beside it")
         ->type_name("URL")
         ->check(webHost);
     CLI::Option* worldTimeHost =

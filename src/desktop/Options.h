@@ -17,7 +17,7 @@ struct Options {
     std::string resourceFolder;
 
     // The host's settings of the game; an empty one takes what the desktop has of its own.
-    /// Where song audio is fetched from; without it only the songs that come with the game play.
+    /// Where song audio is fetched from; without it the desktop serves the songs built beside the game.
     std::string songHost;
     /// The world-time service; without it the desktop answers the game itself.
     std::string worldTimeHost;

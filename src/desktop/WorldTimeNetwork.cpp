@@ -1,5 +1,7 @@
 #include "desktop/WorldTimeNetwork.h"
 
+#include "desktop/HostPath.h"
+
 #include "game/data/activity/ActivityManager.h"
 
 #include <utility>
@@ -7,12 +9,10 @@
 namespace desktop {
 
 bool WorldTimeNetwork::isLocal(const std::string& url, std::string* path) {
-    constexpr std::string_view host = localHost;
-    if (!url.starts_with(host) || (url.size() > host.size() && url[host.size()] != '/'))
-        return false;
-    if (path)
-        *path = url.substr(host.size());
-    return true;
+    const std::optional<std::string> below = pathBelow(url, localHost);
+    if (below && path)
+        *path = *below;
+    return below.has_value();
 }
 
 engine::HttpReply WorldTimeNetwork::answer(const std::string& path) const {

@@ -1,6 +1,7 @@
 #include "desktop/Options.h"
 #include "desktop/Browser.h"
 #include "desktop/HostSetup.h"
+#include "desktop/LocalSongNetwork.h"
 #include "desktop/WorldTimeNetwork.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(OptionsTest, WhatIsLeftOutTheDesktopProvides) {
     const std::vector<std::string> resources = {(folder / "mine").string(), (folder / "built").string()};
 
     const HostSettings own = desktop::hostSettings({}, resources);
-    EXPECT_EQ(own.songHost, "");
+    EXPECT_EQ(own.songHost, desktop::LocalSongNetwork::localHost);
     EXPECT_EQ(own.worldTimeHost, desktop::WorldTimeNetwork::localHost);
     EXPECT_EQ(own.termsUrl,
               "file://" + folder.parent_path().string() + "/velmora%20options%20" + number + "/built/pages/terms.html");

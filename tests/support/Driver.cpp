@@ -323,7 +323,8 @@ Outcome Driver::open() {
     if (_storage->recovery() != backends::SqliteStorage::Recovery::None)
         engine::log::error("The saved progress in " + _dataFolder.string() + " was damaged and has been set aside");
     _internet = std::make_unique<backends::CurlNetwork>();
-    _network = std::make_unique<desktop::WorldTimeNetwork>(*_internet, [this] { return _clock.wallTime(); });
+    _worldTime = std::make_unique<desktop::WorldTimeNetwork>(*_internet, [this] { return _clock.wallTime(); });
+    _network = std::make_unique<desktop::LocalSongNetwork>(*_worldTime, VELMORA_SONG_HOST_FILES);
     HostSettings::current() = desktop::hostSettings({}, resources);
     _java = std::make_unique<desktop::DesktopJavaHost>(desktop::DesktopJavaHost::Setup{
         .dataFolder = _dataFolder,

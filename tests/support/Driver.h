@@ -9,6 +9,7 @@
 #include "backends/sqlite/DataFolderLock.h"
 #include "backends/sqlite/SqliteStorage.h"
 #include "desktop/DesktopJavaHost.h"
+#include "desktop/LocalSongNetwork.h"
 #include "desktop/WorldTimeNetwork.h"
 #include "engine/Geometry.h"
 #include "engine/Pacer.h"
@@ -67,7 +68,8 @@ struct Outcome {
 /// The host is the desktop's stand-in, without a card or a browser: it answers on later steps of the virtual clock,
 /// rewarded videos as `java().setVideoAnswer` says (watched at first), and boards from its own records unless
 /// `java().setBoardReply` gives a reply. The device is English, outside the USA, with no audio delay and 4 GiB of
-/// free memory. The world-time answer is the virtual clock's wall time.
+/// free memory. The world-time answer is the virtual clock's wall time, and the songs that do not come with the game
+/// are served from those built beside it, as on the desktop.
 ///
 /// Each frame steps the clock and the engine by a sixtieth of a second, unless the options say otherwise. One frame
 /// a second is drawn, and one for every shot: drawing feeds nothing back into the game, and would cost almost all of
@@ -167,7 +169,8 @@ private:
     std::unique_ptr<TracedSpeaker> _speaker;
     std::unique_ptr<backends::SqliteStorage> _storage;
     std::unique_ptr<backends::CurlNetwork> _internet;
-    std::unique_ptr<desktop::WorldTimeNetwork> _network;
+    std::unique_ptr<desktop::WorldTimeNetwork> _worldTime;
+    std::unique_ptr<desktop::LocalSongNetwork> _network;
     std::unique_ptr<desktop::DesktopJavaHost> _java;
     std::unique_ptr<TracedJavaHost> _tracedJava;
     std::unique_ptr<engine::Devices> _devices;

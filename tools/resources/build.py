@@ -13,7 +13,7 @@ import flags
 import pictures
 import songs
 import sounds
-from job import SourceError
+from job import SERVED, SourceError
 
 KINDS = [
     copies,
@@ -31,11 +31,13 @@ def scrambled(data, key):
 
 
 class Builder:
-    """Remembers, in a manifest beside the resources, what each job was made from and which files it gave."""
+    """Remembers, in a manifest beside the resources, what each job was made from and which files it gave. The files
+    that the song host serves go to a folder of their own, `served`."""
 
-    def __init__(self, output, key):
+    def __init__(self, output, key, served):
         self.output = output
         self.key = key
+        self.served = served
         self.manifest_path = output.with_name(output.name + ".manifest.json")
         try:
             self.manifest = json.loads(self.manifest_path.read_text())
@@ -48,15 +50,18 @@ class Builder:
             digest.update(path.read_bytes())
         return digest.hexdigest()
 
+    def path_of(self, name):
+        return self.served / name[len(SERVED):] if name.startswith(SERVED) else self.output / name
+
     def is_fresh(self, job, digest):
         entry = self.manifest.get(job.name)
-        return entry and entry["digest"] == digest and all((self.output / name).exists() for name in entry["files"])
+        return entry and entry["digest"] == digest and all(self.path_of(name).exists() for name in entry["files"])
 
     def forget(self, job_name, kept):
         """Removes what the job made, except the files that another job now makes."""
         for name in self.manifest.pop(job_name, {"files": []})["files"]:
             if name not in kept:
-                (self.output / name).unlink(missing_ok=True)
+                self.path_of(name).unlink(missing_ok=True)
 
     def clashes(self):
         """Files that two jobs both make: which one survives would depend on the order of building."""
@@ -70,7 +75,7 @@ class Builder:
     def make(self, job):
         files = job.make()
         for name, data in files.items():
-            path = self.output / name
+            path = self.path_of(name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(scrambled(data, self.key) if path.suffix in SCRAMBLED else data)
         return sorted(files)
@@ -104,9 +109,12 @@ def main():
     parser.add_argument("content", type=Path)
     parser.add_argument("output", type=Path)
     parser.add_argument("--key", type=int, required=True, help="the scrambling key")
+    parser.add_argument("--served", type=Path, help="where the files that the song host serves go; by default the "
+                        "folder song-host beside the resources")
     options = parser.parse_args()
+    served = options.served or options.output.with_name(SERVED.rstrip("/"))
     try:
-        faults = Builder(options.output, options.key).build(options.content)
+        faults = Builder(options.output, options.key, served).build(options.content)
     except SourceError as fault:
         faults = [fault]
     for fault in faults:

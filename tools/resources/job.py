@@ -5,6 +5,10 @@ from pathlib import Path
 from typing import Callable, Sequence
 from xml.etree import ElementTree
 
+# A file that a job names below this folder is served by the song host rather than packaged with the game: the
+# build writes it below the served folder, not among the resources.
+SERVED = "song-host/"
+
 
 class SourceError(Exception):
     """A fault in a source file, worded as file:line: message."""

@@ -1,5 +1,6 @@
 """Songs from ABC scores. `content/music/ID.abc` gives the song `mp3/ID.mp3`, its preview `mp3/ID_listen.mp3` and its
 chart `song/ID.mc`. One MIDI file renders the music and places the tiles, so a tile is due when its note sounds.
+The audio of a score marked `hosted` goes to the song host's files instead of the resources; its chart stays.
 docs/content.md describes the `%%velmora` directives of a score.
 """
 import json
@@ -11,7 +12,7 @@ from itertools import accumulate
 from pathlib import Path
 
 import charts
-from job import Job, SourceError, run
+from job import SERVED, Job, SourceError, run
 from sounds import RATE, SOUNDFONT
 
 # The score's directives reach the MIDI file as controller events that General MIDI leaves undefined, so the
@@ -26,7 +27,7 @@ PREVIEW_SECONDS = 20.0
 PREVIEW_FADES = (1.0, 3.0)  # seconds in and out: the preview loops
 ROOM = ("reverb", 22, 50, 75, 100, 8)
 
-GLOBAL = {"tiles": (1, 16), "difficulty": (1, 1), "rate": (1, 1), "speed": (1, 1), "hold": (1, 1)}
+GLOBAL = {"tiles": (1, 16), "difficulty": (1, 1), "rate": (1, 1), "speed": (1, 1), "hold": (1, 1), "hosted": (0, 0)}
 PLACED = {"preview": (0, 1), "slide": (0, 1), "switch": (0, 0), "background": (1, 1)}
 DIRECTIVE = re.compile(r"%%velmora\b\s*(.*)")
 VOICE = re.compile(r"V:\s*(\S+)")
@@ -40,6 +41,7 @@ class Score:
         self.source = source
         self.settings = charts.Settings()
         self.tile_voices, self.tiles_line = [], 1
+        self.hosted = False  # the song host serves the audio, which the game downloads
         self.voices = {}  # voice name to its number, in the order the music brings them
         self.voice_lines = {}
         self.marks = []
@@ -111,6 +113,8 @@ class Score:
             self.settings.speed = self.number(args[0], line, 0.3, 4)
         elif word == "hold":
             self.settings.hold_beats = self.number(args[0], line, 0.5, 16)
+        elif word == "hosted":
+            self.hosted = True
 
     def check_placed(self, word, args, line):
         if word == "preview" and args:
@@ -310,10 +314,11 @@ def make(source, song):
         start, length = preview_start(score, performance)
         length = min(length, duration(score, mastered) - start)
         fade_in, fade_out = PREVIEW_FADES
+        audio = SERVED + "mp3" if score.hosted else "mp3"
         return {
-            f"mp3/{song}.mp3": encode(score, mastered, folder / "song.mp3"),
-            f"mp3/{song}_listen.mp3": encode(score, mastered, folder / "listen.mp3", "trim", start, length,
-                                             "fade", "h", fade_in, length, fade_out),
+            f"{audio}/{song}.mp3": encode(score, mastered, folder / "song.mp3"),
+            f"{audio}/{song}_listen.mp3": encode(score, mastered, folder / "listen.mp3", "trim", start, length,
+                                                 "fade", "h", fade_in, length, fade_out),
             f"song/{song}.mc": json.dumps(chart, separators=(",", ":")).encode(),
         }
 

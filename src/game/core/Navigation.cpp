@@ -1,9 +1,17 @@
 #include "game/core/Navigation.h"
 
 #include "game/core/FGUILoadScene.h"
+#include "game/core/SortingOrders.h"
+#include "game/gameplay/scene/FGUIDownLoadScene.h"
 #include "game/gameplay/scene/FGUIGameScene.h"
+#include "game/gameplay/scene/FGUIOverScene.h"
+#include "game/screens/home/FGUIDailyChellengeLayer.h"
 #include "game/screens/home/FGUIHomeScene.h"
 #include "game/screens/meta/FGUICoinLayer.h"
+#include "game/screens/meta/FGUIReceiveAwardLayer.h"
+#include "game/screens/meta/FGUIRewardLayer.h"
+
+#include "ui/Root.h"
 
 #include "engine/Engine.h"
 
@@ -44,12 +52,14 @@ void openGame() {
         engine::Engine::instance().replaceScene(scene);
 }
 
-// The download and match scenes come with the screens of play; until a scene is there, its road keeps the running
-// scene.
 void openDownLoad() {
-    recorded("download");
+    if (recorded("download"))
+        return;
+    if (auto scene = FGUIBaseScene::create<FGUIDownLoadScene>())
+        engine::Engine::instance().replaceScene(scene);
 }
 
+// The match scenes come with the screens of play; until a scene is there, its road keeps the running scene.
 void openMatchChallenge() {
     recorded("match");
 }
@@ -57,24 +67,40 @@ void openMatchChallenge() {
 void openOver() {
     if (recorded("over"))
         return;
-    // Until the result scene is there, a finished run goes home rather than leaving the player on a still field.
-    openHome();
+    if (auto scene = FGUIBaseScene::create<FGUIOverScene>())
+        engine::Engine::instance().replaceScene(scene);
+}
+
+// The callers play the popup's sound.
+void openDailyChallenge() {
+    FGUIDailyChellengeLayer::open();
 }
 
 // The popups come with the screens of home and of the meta-game; until a popup is there, its call opens nothing.
-void openDailyChallenge() {}
-
 void openBattlePass() {}
 
 void openCoinLayer(int page) {
     FGUICoinLayer::open(page);
 }
 
-void openRewardLayer(int, int) {}
+void openRewardLayer(int level, int rewardType) {
+    ui::Root* root = ui::Root::current();
+    if (!root)
+        return;
+    if (auto popup = FGUIRewardLayer::create(level, rewardType))
+        root->addChild(popup, popupOrder);
+}
 
 bool openReceiveAward() {
-    // The chest screen comes with the reward popups; until then the tokens stay where they are.
-    return false;
+    // The chest pays its reward as it is built, so it is built only where it can be shown.
+    ui::Root* root = ui::Root::current();
+    if (!root)
+        return false;
+    auto popup = FGUIReceiveAwardLayer::create();
+    if (!popup)
+        return false;
+    root->addChild(popup, popupOrder);
+    return true;
 }
 
 void openTurnTable() {}

@@ -28,7 +28,7 @@ std::string readLine(int descriptor, int limitMs) {
 
 } // namespace
 
-TestHttpsServer::TestHttpsServer() {
+TestHttpsServer::TestHttpsServer(const std::string& songs) {
     std::string folder = (std::filesystem::temp_directory_path() / "velmora-https-XXXXXX").string();
     if (!::mkdtemp(folder.data()))
         throw std::runtime_error("cannot make a folder for the test server");
@@ -43,7 +43,9 @@ TestHttpsServer::TestHttpsServer() {
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     std::string script = VELMORA_SOURCE_DIR "/tests/backends/curl/https_server.py";
-    char* arguments[] = {const_cast<char*>("python3"), script.data(), _folder.data(), nullptr};
+    std::string songFolder = songs;
+    char* arguments[] = {const_cast<char*>("python3"), script.data(), _folder.data(),
+                         songFolder.empty() ? nullptr : songFolder.data(), nullptr};
     const int spawned = ::posix_spawnp(&_process, "python3", &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);

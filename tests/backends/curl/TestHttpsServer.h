@@ -7,7 +7,8 @@
 /// and its files go with the object.
 class TestHttpsServer {
 public:
-    TestHttpsServer();
+    /// `songs`, when given, is a folder laid out as a song host's, whose files it serves too.
+    explicit TestHttpsServer(const std::string& songs = {});
     ~TestHttpsServer();
     TestHttpsServer(const TestHttpsServer&) = delete;
     TestHttpsServer& operator=(const TestHttpsServer&) = delete;

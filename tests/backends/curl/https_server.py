@@ -1,9 +1,10 @@
 """A loopback HTTPS server for the network tests.
 
-Usage: https_server.py FOLDER
+Usage: https_server.py FOLDER [SONGS]
 
 Makes a throwaway certificate authority and a server certificate for 127.0.0.1 in FOLDER (ca.pem is the one to
-trust), prints the port it listens on, and serves until its standard input closes.
+trust), prints the port it listens on, and serves until its standard input closes. With SONGS, a folder laid out as
+a song host's, it also serves the files there.
 
   /file/N      N bytes with a Content-Length
   /chunked/N   N bytes, chunked, with no length
@@ -11,6 +12,7 @@ trust), prints the port it listens on, and serves until its standard input close
   /stall       announces 1000 bytes and sends none
   /text        a short text
   /mp3/R-N.mp3 as /R/N, for the song downloader, which asks for "/mp3/" + name + ".mp3"
+  /mp3/NAME.mp3 the file SONGS/mp3/NAME.mp3, when there is one, paced as a network would deliver it
   anything else: 404
 
 Byte i of every body is (i * 7) % 251.
@@ -52,6 +54,7 @@ def make_certificates(folder):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    songs = None
 
     def log_message(self, format, *arguments):
         pass
@@ -59,6 +62,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.close_connection = True
         parts = self.path.strip("/").split("/")
+        song = self.songs and len(parts) == 2 and parts[0] == "mp3" and os.path.join(self.songs, "mp3", parts[1])
+        if song and os.path.isfile(song):
+            with open(song, "rb") as file:
+                self.send_paced(file.read())
+            return
         if len(parts) == 2 and parts[0] == "mp3" and parts[1].endswith(".mp3"):
             parts = parts[1][:-len(".mp3")].split("-")
         route = {"file": self.send_file, "chunked": self.send_chunked, "cut": self.send_cut}.get(parts[0])
@@ -89,6 +97,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for start in range(0, length, PIECE):
             self.wfile.write(content[start:start + PIECE])
 
+    def send_paced(self, content):
+        """A piece every few milliseconds, as a real network delivers a song, so that its progress shows."""
+        self.send_head(200, {"Content-Length": str(len(content))})
+        for start in range(0, len(content), 4 * PIECE):
+            self.wfile.write(content[start:start + 4 * PIECE])
+            self.wfile.flush()
+            time.sleep(0.005)
+
     def send_chunked(self, length):
         self.send_head(200, {"Transfer-Encoding": "chunked"})
         content = body(length)
@@ -109,6 +125,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     folder = sys.argv[1]
+    Handler.songs = sys.argv[2] if len(sys.argv) > 2 else None
     certificate, key = make_certificates(folder)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(certificate, key)

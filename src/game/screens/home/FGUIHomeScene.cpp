@@ -1,7 +1,6 @@
 #include "game/screens/home/FGUIHomeScene.h"
 
 #include "game/core/Navigation.h"
-#include "game/core/SortingOrders.h"
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
 #include "game/platform/FGUIAdMobHandler.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr const char* networkLayerName = networkTouchLayerName;
 constexpr char backgroundPicture[] = "bg/sy_bg_1.png";
 constexpr char popupSound[] = "sound/windowsopen.mp3";
 constexpr const char* touchEffects[] = {"UI/Clik2.plist", "UI/Clik3.plist"};
@@ -144,17 +142,7 @@ void FGUIHomeScene::onChangeMenuState(engine::Object* payload) {
 }
 
 void FGUIHomeScene::onChangeNetWorkState(engine::Object* payload) {
-    const auto* available = dynamic_cast<const CCCBool*>(payload);
-    if (!available)
-        return;
-    ui::Root* root = getUIRoot();
-    while (engine::Node* toast = root->getChildByName(networkLayerName))
-        toast->removeFromParent();
-    if (available->value)
-        return;
-    auto toast = FGUINetWorkLayer::create();
-    toast->setName(networkLayerName);
-    root->addChild(toast, overlayOrder);
+    FGUINetWorkLayer::followNetworkState(*getUIRoot(), payload);
 }
 
 void FGUIHomeScene::TouchBegin(const engine::Touch& touch) {

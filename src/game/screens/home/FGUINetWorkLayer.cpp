@@ -1,6 +1,8 @@
 #include "game/screens/home/FGUINetWorkLayer.h"
 
+#include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
+#include "game/data/NotificationPayloads.h"
 
 #include "ui/Package.h"
 #include "ui/Root.h"
@@ -17,6 +19,19 @@ engine::Ref<FGUINetWorkLayer> FGUINetWorkLayer::create() {
     auto layer = engine::make<FGUINetWorkLayer>();
     layer->handleInit();
     return layer;
+}
+
+void FGUINetWorkLayer::followNetworkState(ui::Root& root, engine::Object* payload) {
+    const auto* available = dynamic_cast<const CCCBool*>(payload);
+    if (!available)
+        return;
+    while (engine::Node* toast = root.getChildByName(networkTouchLayerName))
+        toast->removeFromParent();
+    if (available->value)
+        return;
+    auto toast = create();
+    toast->setName(networkTouchLayerName);
+    root.addChild(toast, overlayOrder);
 }
 
 FGUINetWorkLayer::FGUINetWorkLayer() {

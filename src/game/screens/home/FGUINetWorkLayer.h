@@ -2,6 +2,10 @@
 
 #include "ui/Component.h"
 
+namespace ui {
+class Root;
+} // namespace ui
+
 /// The name a scene gives the toast on its UI root, so that a new one can replace it.
 inline constexpr char networkTouchLayerName[] = "NetWorkTouchLayer";
 
@@ -12,6 +16,10 @@ class FGUINetWorkLayer : public ui::Component {
 public:
     /// Made and initialised.
     static engine::Ref<FGUINetWorkLayer> create();
+    /// What a scene does when the network state changes: a `CCCBool` that says the network is lost puts a new toast
+    /// on `root` under `networkTouchLayerName`, in front of the popups, in place of any shown before; one that says
+    /// it is back removes it. Another payload changes nothing.
+    static void followNetworkState(ui::Root& root, engine::Object* payload);
 
     /// Adds the package "UI/Common".
     FGUINetWorkLayer();

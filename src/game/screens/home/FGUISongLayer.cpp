@@ -5,7 +5,6 @@
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
 #include "game/data/NotificationPayloads.h"
-#include "game/data/SongWaveManger.h"
 #include "game/data/activity/ActivityManager.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
@@ -13,7 +12,6 @@
 #include "game/gameplay/scene/VideoRequest.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/CountdownText.h"
-#include "game/screens/Progress.h"
 #include "game/screens/SongPictures.h"
 #include "game/screens/home/FGUINewSongItem.h"
 #include "game/screens/home/SongListNotifications.h"
@@ -22,7 +20,6 @@
 #include "ui/List.h"
 #include "ui/Loader.h"
 #include "ui/Package.h"
-#include "ui/ProgressBar.h"
 #include "ui/Transition.h"
 
 #include "engine/Engine.h"
@@ -56,9 +53,6 @@ constexpr float titleRowEstimate = 400;
 constexpr float taskRowEstimate = 82;
 /// A kind of row that the catalogue does not use, estimated as a star task.
 constexpr int spareRowKind = 3;
-/// The box button's page once the tokens are complete, and its first ready icon.
-constexpr int boxReadyPage = 3;
-constexpr int readyIconOffset = 3;
 
 GameData& data() {
     return *GameData::getInstance();
@@ -185,29 +179,11 @@ void FGUISongLayer::findBanner() {
 }
 
 void FGUISongLayer::findTokenBox() {
-    _collectReward = _view->optionalChild<ui::Component>("m_collectReward");
-    if (!_collectReward)
+    auto* box = _view->optionalChild<ui::Component>("m_collectReward");
+    if (!box)
         return;
-    ui::Component& box = *_collectReward;
-    _boxPro = box.child<ui::ProgressBar>("m_collectNote.m_rewardPro");
-    _boxScore = box.child("m_collectNote.m_rewardPro.score");
-    _boxTips = box.child("m_collectNote.m_tips");
-    _boxBtn = box.child<ui::Button>("m_collectNote.m_rewardBtn");
-    _boxPro2 = box.child<ui::ProgressBar>("m_collectNote1.m_rewardPro");
-    _boxScore2 = box.child("m_collectNote1.m_rewardPro.score");
-    _boxBtn2 = box.child<ui::Button>("m_collectNote1.m_rewardBtn");
-    _battlePassBtn = box.child<ui::Button>("m_battlepassBtn");
-    _battlePassPro = box.child<ui::ProgressBar>("m_battlepassBtn.m_rewardPro");
-    _battlePassScore = box.child("m_battlepassBtn.m_rewardPro.score");
-    _battlePassTips = box.child("m_battlepassBtn.m_tips");
-    _battlePassLevel = box.child("m_battlepassBtn.m_level");
-    for (ui::ProgressBar* bar : {_boxPro, _boxPro2, _battlePassPro})
-        if (bar)
-            bar->setValue(0);
-    box.onClick("m_collectNote.m_rewardBtn", this, &FGUISongLayer::_onCollectRewardBtn);
-    // The compact box takes the press on its whole card, of which its chest is a part.
-    box.onClick("m_collectNote1.n6", this, &FGUISongLayer::_onCollectRewardBtn);
-    box.onClick("m_battlepassBtn", this, &FGUISongLayer::_onBatterPassBtn);
+    _tokenBox = std::make_unique<TokenBoxPanel>(*box);
+    _tokenBox->bind(this, &FGUISongLayer::_onCollectRewardBtn, &FGUISongLayer::_onBatterPassBtn);
     _updateSongWaveReward();
     _onChangeActivity(nullptr);
 }
@@ -417,70 +393,19 @@ void FGUISongLayer::_onDailyChellengeBtn(ui::Event&) {
 }
 
 void FGUISongLayer::_updateSongWaveReward() {
-    if (!_collectReward)
-        return;
-    const SongWaveManger& waves = *SongWaveManger::getInstance();
-    const int collected = waves.getCurSongWaveNumber();
-    const int needed = waves.getRewardSongWaveNumber();
-    // Without a reward table there is nothing to collect toward: the box shows its first chest, closed.
-    const SongWaveModel* reward = waves.getSongWaveModel();
-    const int rewardType = reward ? reward->getRewardType() : 1;
-    const bool reached = reward && collected >= needed;
-    const std::string score = engine::format("%d/%d", collected, needed);
-    for (ui::ProgressBar* bar : {_boxPro, _boxPro2})
-        if (bar)
-            bar->setValue(percentOf(collected, needed));
-    showText(_boxScore, score);
-    showText(_boxScore2, score);
-    showBoxButton(_boxBtn, reached, rewardType);
-    showBoxButton(_boxBtn2, reached, rewardType);
-}
-
-void FGUISongLayer::showBoxButton(ui::Button* button, bool reached, int rewardType) {
-    if (!button)
-        return;
-    if (!reached) {
-        selectPage(button, rewardType - 1);
-        stop(button, "t0");
-        return;
-    }
-    button->setIcon(engine::format("ui://Common/sy_bx_ic_2_%d", rewardType + readyIconOffset));
-    selectPage(button, boxReadyPage);
-    play(button, "t0", -1);
+    if (_tokenBox)
+        _tokenBox->showSongWaves();
 }
 
 void FGUISongLayer::_onCollectRewardBtn(ui::Event&) {
-    SongWaveManger& waves = *SongWaveManger::getInstance();
-    const SongWaveModel* reward = waves.getSongWaveModel();
-    if (!reward) {
-        data().playEffect(clickSound);
-        return;
-    }
-    if (waves.getCurSongWaveNumber() < waves.getRewardSongWaveNumber()) {
-        navigation::openRewardLayer(0, reward->getRewardType());
+    if (_tokenBox && _tokenBox->press() == TokenBoxPanel::Press::Previewed)
         data().playEffect(boxPreviewSound);
-    } else {
-        // The reward is drawn only when its chest can be shown, so that no tokens are spent for nothing.
-        if (navigation::openReceiveAward()) {
-            waves.updateSongWaveReward();
-            _updateSongWaveReward();
-        }
-    }
     data().playEffect(clickSound);
 }
 
 void FGUISongLayer::_onChangeActivity(engine::Object*) {
-    if (!_collectReward)
-        return;
-    const ActivityManager& activity = *ActivityManager::getInstance();
-    selectPage(_collectReward, activity.getIsActivitying() ? 0 : 1);
-    const int points = activity.getCurActivityNumber();
-    const int needed = activity.getFinalActivityNumber();
-    if (_battlePassPro)
-        _battlePassPro->setValue(percentOf(points, needed));
-    showText(_battlePassScore, engine::format("%d/%d", points, needed));
-    showText(_battlePassLevel, engine::format("%d", activity.getBattlePassLevel()));
-    selectPage(_battlePassBtn, activity.isClaimReward() ? 1 : 0);
+    if (_tokenBox)
+        _tokenBox->showActivity();
 }
 
 void FGUISongLayer::_onBatterPassBtn(ui::Event&) {
@@ -490,7 +415,6 @@ void FGUISongLayer::_onBatterPassBtn(ui::Event&) {
 void FGUISongLayer::_onChangeLanguage(engine::Object*) {
     for (size_t index = 0; index < _tabButtons.size(); ++index)
         showText(_tabButtons[index], getLocalString(_tabCaptionKeys[index]));
-    showText(_boxTips, getLocalString("Info_TokenBox"));
-    showText(_battlePassTips, getLocalString("BP_mission"));
-    showText(_battlePassBtn, getLocalString("BP_available"));
+    if (_tokenBox)
+        _tokenBox->showTexts();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "game/screens/TokenBoxPanel.h"
+
 #include "ui/Component.h"
 
 #include "engine/Scheduler.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class SongRecordModel;
@@ -13,7 +16,6 @@ namespace ui {
 class Button;
 class List;
 class Loader;
-class ProgressBar;
 } // namespace ui
 
 /// The songs tab of the home scene: four filter tabs over a list of song rows, a banner with the cover of the song
@@ -59,8 +61,6 @@ private:
     void findTokenBox();
     void fillRows(int tab);
     void showTopButton(bool shown);
-    /// A box button and its bar before and after the tokens are complete.
-    void showBoxButton(ui::Button* button, bool reached, int rewardType);
 
     engine::Ref<ui::Component> _view;
     ui::Button* _dailyBtn = nullptr;
@@ -73,19 +73,7 @@ private:
     ui::Component* _title = nullptr;
     ui::Loader* _cover = nullptr;
 
-    ui::Component* _collectReward = nullptr;
-    ui::ProgressBar* _boxPro = nullptr;
-    ui::Object* _boxScore = nullptr;
-    ui::Object* _boxTips = nullptr;
-    ui::Button* _boxBtn = nullptr;
-    ui::ProgressBar* _boxPro2 = nullptr;
-    ui::Object* _boxScore2 = nullptr;
-    ui::Button* _boxBtn2 = nullptr;
-    ui::Button* _battlePassBtn = nullptr;
-    ui::ProgressBar* _battlePassPro = nullptr;
-    ui::Object* _battlePassScore = nullptr;
-    ui::Object* _battlePassTips = nullptr;
-    ui::Object* _battlePassLevel = nullptr;
+    std::unique_ptr<TokenBoxPanel> _tokenBox;
 
     ui::List* _songList = nullptr;
     std::array<const char*, 4> _tabCaptionKeys;

@@ -116,7 +116,7 @@ TEST_F(FGUIGameSceneTest, TheFirstGameTeachesFirstWithThreeLivesAndNoAds) {
     EXPECT_EQ(judges, (std::vector<int>{3, 3, 3}));
     wait(6);
     EXPECT_TRUE(scene.isOver());
-    EXPECT_EQ(javaCalls("isExcludedDevice"), 0) << "no interstitial on the first game";
+    EXPECT_EQ(javaCalls("isFullAdLoaded"), 0) << "no interstitial on the first game";
 }
 
 TEST_F(FGUIGameSceneTest, ItsTextsFollowTheLanguage) {

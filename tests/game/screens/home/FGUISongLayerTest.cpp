@@ -265,10 +265,11 @@ TEST_P(TokenBoxTest, ShowsTheTokensAndOpensTheChestOnceTheyAreComplete) {
     speaker.effects.clear();
     tap(tokenBox.child(box.seasonOpen ? "m_collectNote1.n6" : "m_collectNote.m_rewardBtn"));
     if (reached) {
-        // No chest screen can open yet, so the tokens stay for it.
-        EXPECT_EQ(waves.getCurSongWaveNumber(), box.collected) << "nothing is spent for a chest that cannot open";
+        // The chest opens and takes the tokens; the box collects toward the next reward.
+        const int surplus = box.collected - box.needed;
+        EXPECT_EQ(waves.getCurSongWaveNumber(), surplus);
         EXPECT_EQ(tokenBox.child(note + ".m_rewardPro.score")->getText(),
-                  engine::format("%d/%d", box.collected, box.needed));
+                  engine::format("%d/%d", surplus, waves.getRewardSongWaveNumber()));
         EXPECT_EQ(effects(), std::vector<std::string>{"sound/startBtn.mp3"});
     } else {
         EXPECT_EQ(waves.getCurSongWaveNumber(), box.collected);
