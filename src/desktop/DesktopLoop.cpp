@@ -13,11 +13,7 @@ namespace desktop {
 namespace {
 
 constexpr int mouseFinger = 0;
-constexpr int laneKeyFinger = 100;
 constexpr int touchFinger = 1000;
-/// The judge line, as a share of the design height.
-constexpr float judgeLine = 0.65f;
-constexpr std::array<SDL_Keycode, 4> laneKeys = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
 
 engine::KeyCode keyCode(SDL_Keycode key) {
     switch (key) {
@@ -38,7 +34,7 @@ engine::KeyCode keyCode(SDL_Keycode key) {
 } // namespace
 
 DesktopLoop::DesktopLoop(engine::Engine& engine, const engine::Clock& clock, SDL_Window* window)
-    : _engine(engine), _clock(clock), _window(window), _pacer(engine, clock.now()) {
+    : _engine(engine), _clock(clock), _window(window), _pacer(engine, clock.now()), _laneKeys(engine) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     _aspect = height > 0 ? static_cast<float>(width) / height : 9.f / 16;
@@ -164,16 +160,9 @@ void DesktopLoop::handleKey(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     if (event.repeat)
         return;
-    // While a text field has focus, the lane keys are letters.
-    const auto lane = std::ranges::find(laneKeys, event.keysym.sym);
-    if (lane != laneKeys.end() && !SDL_IsTextInputActive()) {
-        const int index = static_cast<int>(lane - laneKeys.begin());
-        if (down)
-            _engine.touchDown(laneKeyFinger + index, lanePoint(index));
-        else
-            _engine.touchUp(laneKeyFinger + index, lanePoint(index));
+    // Text input is on exactly while a text field has the focus.
+    if (_laneKeys.handle(event.keysym.sym, down, SDL_IsTextInputActive()))
         return;
-    }
     const engine::KeyCode key = keyCode(event.keysym.sym);
     if (key == engine::KeyCode::Unknown)
         return;
@@ -202,11 +191,6 @@ engine::Vec2 DesktopLoop::toPixels(float x, float y) const {
     SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
     const engine::Size frame = _engine.frameSize();
     return {x * frame.width / std::max(1, windowWidth), y * frame.height / std::max(1, windowHeight)};
-}
-
-engine::Vec2 DesktopLoop::lanePoint(int lane) const {
-    const engine::Size design = _engine.designResolution();
-    return _engine.designToPixels().apply({(lane + 0.5f) * design.width / 4, design.height * judgeLine});
 }
 
 } // namespace desktop

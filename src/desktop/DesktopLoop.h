@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/LaneKeys.h"
+
 #include "engine/Geometry.h"
 #include "engine/Pacer.h"
 
@@ -35,12 +37,12 @@ private:
     void keepAspect(int width, int height);
     /// From window coordinates to frame pixels, which differ on a dense screen.
     engine::Vec2 toPixels(float x, float y) const;
-    engine::Vec2 lanePoint(int lane) const;
 
     engine::Engine& _engine;
     const engine::Clock& _clock;
     SDL_Window* _window;
     engine::Pacer _pacer;
+    LaneKeys _laneKeys;
     float _aspect;
     int _lastWidth = 1;
     int _lastHeight = 1;

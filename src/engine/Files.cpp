@@ -12,8 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// A folder as an absolute path that ends in a separator. A name that begins with a separator is taken as a file of
+/// its own rather than a resource, so a folder given relative to the working folder would otherwise hold files that
+/// are never found again.
 std::string withSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/')
+    if (folder.empty())
+        return folder;
+    std::error_code error;
+    if (const fs::path absolute = fs::absolute(folder, error); !error)
+        folder = absolute.lexically_normal().string();
+    if (folder.back() != '/')
         folder += '/';
     return folder;
 }

@@ -12,8 +12,8 @@ namespace ui {
 
 /// Shows what a URL names inside its box: a resource picture, as "cover/1001.png", a package item, as
 /// "ui://Package/item", which becomes its child, a particle effect ("particles/sparkle.plist") or a skeleton
-/// ("skeletons/chest.json", playing its first animation in a loop) at the centre. It fits a picture or an item in
-/// as its fill says and places it by its alignment.
+/// ("skeletons/tutorial_tap.json", playing its first animation in a loop) at the centre. It fits a picture or an item
+/// in as its fill says and places it by its alignment.
 class Loader : public Object {
 public:
     enum class Fill {

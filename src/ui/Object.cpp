@@ -158,8 +158,10 @@ void Object::addGear(Gear gear) {
 void Object::applyController(const std::string& controller, int page) {
     if (std::ranges::none_of(_gears, [&](const Gear& gear) { return gear.controller == controller; }))
         return;
+    // Boxes, the built one as a page's, are those of the component as written; the pins move them as they moved it.
     if (!_built)
-        _built = Built{isVisible(), getBox(), getColour(), getText(), getIcon()};
+        _built = Built{isVisible(), pinned(getBox(), {-_parentGrowth.x, -_parentGrowth.y}), getColour(), getText(),
+                       getIcon()};
     // Every property that some page of this controller sets returns to how it was built, then this page's apply.
     bool visible = _built->visible;
     engine::Rect box = _built->box;
@@ -185,7 +187,7 @@ void Object::applyController(const std::string& controller, int page) {
     if (setsVisible)
         setVisible(visible);
     if (setsBox)
-        setBox(box);
+        setBox(pinned(box, _parentGrowth));
     if (setsColour)
         setTint(colour);
     if (setsText)
@@ -195,24 +197,26 @@ void Object::applyController(const std::string& controller, int page) {
 }
 
 void Object::followParent(engine::Size before, engine::Size after) {
-    if (_pins == PinNone)
-        return;
-    const float grownX = after.width - before.width;
-    const float grownY = after.height - before.height;
-    engine::Rect box = getBox();
+    const engine::Vec2 grown{after.width - before.width, after.height - before.height};
+    _parentGrowth = _parentGrowth + grown;
+    if (_pins != PinNone)
+        setBox(pinned(getBox(), grown));
+}
+
+engine::Rect Object::pinned(engine::Rect box, engine::Vec2 grown) const {
     if (_pins & PinWidth)
-        box.width += grownX;
+        box.width += grown.x;
     else if (_pins & PinRight)
-        box.x += grownX;
+        box.x += grown.x;
     else if (_pins & PinCentreX)
-        box.x += grownX / 2;
+        box.x += grown.x / 2;
     if (_pins & PinHeight)
-        box.height += grownY;
+        box.height += grown.y;
     else if (_pins & PinBottom)
-        box.y += grownY;
+        box.y += grown.y;
     else if (_pins & PinCentreY)
-        box.y += grownY / 2;
-    setBox(box);
+        box.y += grown.y / 2;
+    return box;
 }
 
 } // namespace ui

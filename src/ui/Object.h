@@ -135,10 +135,14 @@ public:
 
 private:
     void place();
+    /// The box moved and grown as the pins follow a parent that has grown by `grown`, which may be negative.
+    engine::Rect pinned(engine::Rect box, engine::Vec2 grown) const;
 
     engine::Vec2 _xy;
     bool _pivotAsAnchor = false;
     unsigned _pins = PinNone;
+    /// How much the parent has grown since this object was placed in it, which its pins have followed.
+    engine::Vec2 _parentGrowth;
     bool _touchable = true;
     bool _grayed = false;
     int _data = 0;

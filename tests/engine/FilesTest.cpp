@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <filesystem>
+
 namespace {
 
 /// Drops a trailing "#" and turns the rest upper case, so that a decode is easy to see.
@@ -53,6 +55,20 @@ TEST_F(FilesTest, SearchPathsInOrderAndWritableFolder) {
     EXPECT_EQ(files().writablePath().back(), '/');
     EXPECT_TRUE(files().writeFile(files().writablePath() + "saved.txt", "kept"));
     EXPECT_EQ(files().read(files().writablePath() + "saved.txt"), "kept");
+}
+
+TEST_F(FilesTest, FoldersGivenRelativeToTheWorkingFolderStillFindTheirFiles) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    writeResource("relative/x.txt", "resource");
+    {
+        engine::Files relative({"resources/relative"}, "data/saved");
+        EXPECT_EQ(relative.writablePath().front(), '/');
+        EXPECT_TRUE(relative.writeFile(relative.writablePath() + "song.mp3", "downloaded"));
+        EXPECT_EQ(relative.read(relative.writablePath() + "song.mp3"), "downloaded");
+        EXPECT_EQ(relative.read("x.txt"), "resource");
+    }
+    std::filesystem::current_path(before);
 }
 
 } // namespace

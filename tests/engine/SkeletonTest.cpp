@@ -3,8 +3,6 @@
 #include "engine/Skeleton.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -286,22 +284,6 @@ TEST_F(SkeletonTest, UnknownKeyIsLoggedAndTheRestApplies) {
     expectLog("Unknown key bones[1].rotaton in skeleton figure.json");
     const Ref<Skeleton> figure = add(skeleton(slide("x"), R"(, "rotaton": 90)"));
     EXPECT_EQ(corner(), (Vec2{10, 0}));
-}
-
-TEST_F(SkeletonTest, ShippedChestLoadsCleanlyAndOpens) {
-    std::ifstream source(VELMORA_SOURCE_DIR "/content/art/skeletons/chest.json", std::ios::binary);
-    writeResource("skeletons/chest.json", std::string(std::istreambuf_iterator<char>(source), {}));
-    for (const char* part : {"body", "lid", "latch", "glow", "inside"})
-        writeResource("skeletons/chest/" + std::string(part) + ".png", "40x40");
-    const Ref<Skeleton> chest = Skeleton::create("skeletons/chest.json");
-    scene->addChild(chest);
-    EXPECT_EQ(chest->animationNames(), (std::vector<std::string>{"idle", "shake", "open"}));
-    std::string completed;
-    chest->onComplete([&](const std::string& name) { completed = name; });
-    chest->play("open");
-    stepFrames(120);
-    EXPECT_EQ(completed, "open");
-    EXPECT_EQ(drawn().size(), 5u);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ void step(const engine::Node& within, const std::string& name, std::vector<ui::O
     // A list's rows are its items by index, wherever a virtual list keeps them among its children.
     if (const auto* list = dynamic_cast<const ui::List*>(&within)) {
         if (index < static_cast<size_t>(list->getItemCount()))
-            if (ui::Object* row = list->getChildAt(static_cast<int>(index)); row && row->isVisible())
+            if (ui::Object* row = list->getChildAt(list->itemIndexToChildIndex(static_cast<int>(index)));
+                row && row->isVisible())
                 add(row);
         return;
     }

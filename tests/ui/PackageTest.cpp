@@ -46,6 +46,45 @@ TEST_F(PackageTest, MakesComponentsWithControllersAndPins) {
     EXPECT_EQ(hint->getWidth(), 960);
 }
 
+TEST_F(PackageTest, APagesBoxKeepsWhatThePinsAddedOnAWiderComponent) {
+    const struct {
+        const char* pin;
+        engine::Rect built;
+        engine::Rect page;
+    } cases[] = {
+        {"right", {250, 20, 200, 100}, {290, 60, 200, 100}},
+        {"centre", {130, 120, 200, 100}, {170, 160, 200, 100}},
+        {"width", {10, 20, 440, 100}, {50, 60, 440, 100}},
+        {"left", {10, 20, 200, 100}, {50, 60, 200, 100}},
+    };
+    for (const auto& [pin, built, page] : cases) {
+        SCOPED_TRACE(pin);
+        stopEngine();
+        startEngine();
+        writePackage(std::string(R"(<component name="panel" size="200,100"/>
+<component name="main" size="720,1280">
+  <controller name="c1" pages="closed,open"/>
+  <use name="m_card" src="panel" box="10,20,200,100" pin=")") +
+                     pin + R"(">
+    <when controller="c1" page="1" box="50,60,200,100"/>
+  </use>
+</component>)");
+        ui::Package::addPackage("UI/Test");
+        auto made = ui::Package::createObject("Test", "main");
+        auto* main = dynamic_cast<ui::Component*>(made.get());
+        ASSERT_NE(main, nullptr);
+        main->setSize({960, 1480});
+        ui::Object& card = *main->child("m_card");
+        EXPECT_EQ(card.getBox(), built);
+        main->getController("c1")->setSelectedIndex(1);
+        EXPECT_EQ(card.getBox(), page);
+        main->getController("c1")->setSelectedIndex(0);
+        EXPECT_EQ(card.getBox(), built);
+        main->setSize({720, 1280});
+        EXPECT_EQ(card.getBox(), (engine::Rect{10, 20, 200, 100})) << "back at the written size";
+    }
+}
+
 TEST_F(PackageTest, BoundClassStandsBehindItsItem) {
     struct Bound : ui::Component {
         void onConstruct() override { constructedWithChildren = getChild("m_inner") != nullptr; }

@@ -1,7 +1,6 @@
 #include "game/core/FGUILoadScene.h"
 
 #include "game/core/Navigation.h"
-#include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
@@ -16,6 +15,7 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/platform/DeviceLibrary.h"
 #include "game/platform/MobileAdsLibrary.h"
+#include "game/platform/MyConnectivityManager.h"
 #include "game/platform/OrvellaClientLibrary.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
 
@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr const char* networkChanged = "onNetworkAvailableChanged";
-constexpr const char* networkLayerName = networkTouchLayerName;
 constexpr int tutorialSong = 19002;
 constexpr int tutorialStart = 999;
 
@@ -39,13 +37,13 @@ constexpr int tutorialStart = 999;
 FGUILoadScene::FGUILoadScene() {
     ui::Package::addPackage("UI/LoadScene");
     engine::Engine::instance().notifications().observe(
-        this, networkChanged, [this](engine::Object* payload) { onChangeNetWorkState(payload); });
+        this, notifyNetworkAvailableChanged, [this](engine::Object* payload) { onChangeNetWorkState(payload); });
 }
 
 FGUILoadScene::~FGUILoadScene() {
     unscheduleAll();
     MobileAdsLibrary::getInstance()->cleanRewardedCallbacks();
-    engine::Engine::instance().notifications().forget(this, networkChanged);
+    engine::Engine::instance().notifications().forget(this, notifyNetworkAvailableChanged);
 }
 
 void FGUILoadScene::onExit() {
@@ -114,20 +112,9 @@ void FGUILoadScene::initStepsFunc() {
 }
 
 void FGUILoadScene::onChangeNetWorkState(engine::Object* payload) {
-    const auto* available = dynamic_cast<const CCCBool*>(payload);
-    if (!available)
-        return;
-    _networkAvailable = available->value;
-    ui::Root* root = getUIRoot();
-    while (engine::Node* old = root->getChildByName(networkLayerName))
-        old->removeFromParent();
-    if (!_networkAvailable) {
-        auto layer = FGUINetWorkLayer::create();
-        if (!layer)
-            return;
-        layer->setName(networkLayerName);
-        root->addChild(layer, overlayOrder);
-    }
+    if (const auto* available = dynamic_cast<const CCCBool*>(payload))
+        _networkAvailable = available->value;
+    FGUINetWorkLayer::followNetworkState(*getUIRoot(), payload);
 }
 
 void FGUILoadScene::updateProgress(float) {

@@ -4,12 +4,19 @@
 #include "game/core/SortingOrders.h"
 #include "game/gameplay/scene/FGUIDownLoadScene.h"
 #include "game/gameplay/scene/FGUIGameScene.h"
+#include "game/gameplay/scene/FGUIMatchChallengeScene.h"
+#include "game/gameplay/scene/FGUIMatchGameScene.h"
+#include "game/gameplay/scene/FGUIMatchOverScene.h"
 #include "game/gameplay/scene/FGUIOverScene.h"
 #include "game/screens/home/FGUIDailyChellengeLayer.h"
 #include "game/screens/home/FGUIHomeScene.h"
+#include "game/screens/meta/FGUIBattlePassLayer.h"
 #include "game/screens/meta/FGUICoinLayer.h"
+#include "game/screens/meta/FGUIPersonLayer.h"
 #include "game/screens/meta/FGUIReceiveAwardLayer.h"
 #include "game/screens/meta/FGUIRewardLayer.h"
+#include "game/screens/meta/FGUISettingLayer.h"
+#include "game/screens/meta/FGUITurnTableLayer.h"
 
 #include "ui/Root.h"
 
@@ -59,9 +66,25 @@ void openDownLoad() {
         engine::Engine::instance().replaceScene(scene);
 }
 
-// The match scenes come with the screens of play; until a scene is there, its road keeps the running scene.
 void openMatchChallenge() {
-    recorded("match");
+    if (recorded("match"))
+        return;
+    if (auto scene = FGUIBaseScene::create<FGUIMatchChallengeScene>())
+        engine::Engine::instance().replaceScene(scene);
+}
+
+void openMatchGame() {
+    if (recorded("matchGame"))
+        return;
+    if (auto scene = FGUIBaseScene::create<FGUIMatchGameScene>())
+        engine::Engine::instance().replaceScene(scene);
+}
+
+void openMatchOver() {
+    if (recorded("matchOver"))
+        return;
+    if (auto scene = FGUIBaseScene::create<FGUIMatchOverScene>())
+        engine::Engine::instance().replaceScene(scene);
 }
 
 void openOver() {
@@ -76,8 +99,11 @@ void openDailyChallenge() {
     FGUIDailyChellengeLayer::open();
 }
 
-// The popups come with the screens of home and of the meta-game; until a popup is there, its call opens nothing.
-void openBattlePass() {}
+void openBattlePass() {
+    if (ui::Root* root = ui::Root::current())
+        if (auto screen = FGUIBattlePassLayer::create())
+            root->addChild(screen, popupOrder);
+}
 
 void openCoinLayer(int page) {
     FGUICoinLayer::open(page);
@@ -103,10 +129,26 @@ bool openReceiveAward() {
     return true;
 }
 
-void openTurnTable() {}
+void openTurnTable() {
+    if (ui::Root* root = ui::Root::current())
+        if (auto popup = FGUITurnTableLayer::create())
+            root->addChild(popup, popupOrder);
+}
 
-void openSetting() {}
+void openSetting() {
+    ui::Root* root = ui::Root::current();
+    if (!root)
+        return;
+    if (auto popup = FGUISettingLayer::create())
+        root->addChild(popup, popupOrder);
+}
 
-void openPerson() {}
+void openPerson() {
+    ui::Root* root = ui::Root::current();
+    if (!root)
+        return;
+    if (auto popup = FGUIPersonLayer::create())
+        root->addChild(popup, popupOrder);
+}
 
 } // namespace navigation

@@ -8,8 +8,9 @@
 
 namespace navigation {
 
-/// While set, the roads to scenes are written here by name ("home", "game", "download", "match", "over") instead
-/// of taken, so that a test of the data layer can tell where a run goes without building scenes. Null takes them.
+/// While set, the roads to scenes are written here by name ("home", "game", "download", "match", "matchGame",
+/// "matchOver", "over") instead of taken, so that a test of the data layer can tell where a run goes without
+/// building scenes. Null takes them.
 void recordRoadsIn(std::vector<std::string>* roads);
 
 /// The scene that a start of the game opens.
@@ -23,11 +24,14 @@ void openGame();
 void openDownLoad();
 /// The opponent search of a match on `SongRecordManager::getCurPlaySong`.
 void openMatchChallenge();
+/// The match on the song that the opponent search has just loaded.
+void openMatchGame();
+/// The result of the match that has just ended.
+void openMatchOver();
 /// The result of the solo run that has just ended.
 void openOver();
 
-// Popups that the song list opens over the running scene, on its UI root at the popup order. A popup whose screen
-// the game does not have yet opens nothing.
+// Popups that the screens open over the running scene, on its UI root at the popup order.
 /// The daily challenge of three songs.
 void openDailyChallenge();
 /// The battle pass.

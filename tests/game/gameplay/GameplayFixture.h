@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ protected:
     /// A touch on the middle of the object.
     void tap(const ui::Object& object) { tapAt(centreOf(object)); }
 
+    /// A finger on each point of the design, all pressed in one step and lifted together in the next: what a hurried
+    /// press of several fingers delivers before the game steps again.
+    void pressTogether(std::initializer_list<engine::Vec2> points) {
+        engine::Engine& engine = engine::Engine::instance();
+        const auto each = [&](auto&& touch) {
+            int finger = 0;
+            for (const engine::Vec2 point : points)
+                touch(++finger, engine.designToPixels().apply(point));
+        };
+        each([&](int finger, engine::Vec2 pixels) { engine.touchDown(finger, pixels); });
+        step(frame);
+        each([&](int finger, engine::Vec2 pixels) { engine.touchUp(finger, pixels); });
+        step(frame);
+    }
+
+    /// Two fingers on the middle of the object at once, lifted together.
+    void pressWithTwoFingers(const ui::Object* object) {
+        ASSERT_NE(object, nullptr);
+        pressTogether({centreOf(*object), centreOf(*object)});
+    }
+
     /// How often the effect played, by the end of its name.
     int played(const std::string& sound) const {
         return static_cast<int>(
@@ -87,6 +109,15 @@ protected:
                 if (const auto* text = std::get_if<std::string>(&call.arguments.front()))
                     texts.push_back(*text);
         return texts;
+    }
+
+    /// What the host was told of the ad banner, in order: shown or hidden.
+    std::vector<bool> bannerCalls() const {
+        std::vector<bool> shown;
+        for (const engine::JavaCall& call : java.calls)
+            if (call.method == "setBannerVisible")
+                shown.push_back(std::get<bool>(call.arguments.at(0)));
+        return shown;
     }
 
     /// The host's answers about ads: whether a rewarded video is at hand and whether the device gets interstitials.

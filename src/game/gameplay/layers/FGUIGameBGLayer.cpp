@@ -51,9 +51,9 @@ engine::Ref<FGUIGameBGLayer> FGUIGameBGLayer::create() {
     return layer;
 }
 
-FGUIGameBGLayer::FGUIGameBGLayer() {
+FGUIGameBGLayer::FGUIGameBGLayer(std::string package) : _package(std::move(package)) {
     _SceneID = SkinManger::getInstance()->getSkinID();
-    ui::Package::addPackage("UI/GameScene");
+    ui::Package::addPackage("UI/" + _package);
     engine::Notifications& notifications = engine::Engine::instance().notifications();
     notifications.observe(this, notifyChangeBackground,
                           [this](engine::Object* payload) { onChangeBackground(payload); });
@@ -69,7 +69,7 @@ void FGUIGameBGLayer::handleInit() {
     ui::Component::handleInit();
     const engine::Size window = playGeometry::windowSize();
     setSize(window);
-    _background = addFullScreen("GameScene", "game_bgs");
+    _background = addFullScreen(_package, "game_bgs");
     if (!_background)
         return;
     for (size_t index = 0; index < _lines.size(); ++index) {

@@ -8,9 +8,11 @@
 #include "engine/Sprite.h"
 
 #include <array>
+#include <string>
 
-/// The fixed background of the solo play field, under the tiles: the three lane lines in the colours of the skin and
-/// the background, the judge line that pulses on every judge, and the skin's decoration.
+/// The fixed background of the play field, under the tiles: the three lane lines in the colours of the skin and the
+/// background, the judge line that pulses on every judge, and the skin's decoration. The solo scene's comes from its
+/// package; the match scene's twin is the same layer from the match's package.
 class FGUIGameBGLayer : public ui::Component {
     /// The skin whose pictures the layer shows.
     PROPERTY(int, SceneID)
@@ -19,7 +21,7 @@ public:
     static engine::Ref<FGUIGameBGLayer> create();
 
     /// Takes the selected skin, adds the package and starts listening to the run.
-    FGUIGameBGLayer();
+    FGUIGameBGLayer() : FGUIGameBGLayer("GameScene") {}
     ~FGUIGameBGLayer() override;
 
     void handleInit() override;
@@ -31,7 +33,12 @@ public:
     void updateUI();
     void setBGParticle();
 
+protected:
+    /// The layer of the package's "game_bgs".
+    explicit FGUIGameBGLayer(std::string package);
+
 private:
+    std::string _package;
     engine::Ref<ui::Component> _background;
     std::array<ui::Loader*, 3> _lines{};
     ui::Component* _judgeLine = nullptr;

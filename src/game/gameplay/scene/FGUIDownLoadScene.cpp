@@ -1,7 +1,6 @@
 #include "game/gameplay/scene/FGUIDownLoadScene.h"
 
 #include "game/core/Navigation.h"
-#include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
@@ -12,6 +11,7 @@
 #include "game/platform/HttpDownLoadingHelper.h"
 #include "game/platform/MobileAdsLibrary.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/SongPictures.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
 
@@ -55,9 +55,7 @@ FGUIDownLoadScene::~FGUIDownLoadScene() {
 
 void FGUIDownLoadScene::onEnter() {
     FGUIBaseScene::onEnter();
-    GameData* data = GameData::getInstance();
-    data->setIsSceneShowBanner(true);
-    data->setBannerVisible(true);
+    bannerState::setForScene(true);
 }
 
 void FGUIDownLoadScene::continueInit() {
@@ -207,16 +205,5 @@ void FGUIDownLoadScene::leaveForHome() {
 }
 
 void FGUIDownLoadScene::onChangeNetWorkState(engine::Object* payload) {
-    const auto* available = dynamic_cast<const CCCBool*>(payload);
-    if (!available)
-        return;
-    ui::Root* root = getUIRoot();
-    while (engine::Node* old = root->getChildByName(networkTouchLayerName))
-        old->removeFromParent();
-    if (available->value)
-        return;
-    if (auto layer = FGUINetWorkLayer::create()) {
-        layer->setName(networkTouchLayerName);
-        root->addChild(layer, overlayOrder);
-    }
+    FGUINetWorkLayer::followNetworkState(*getUIRoot(), payload);
 }

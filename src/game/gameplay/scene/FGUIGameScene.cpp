@@ -21,6 +21,7 @@
 #include "game/gameplay/scene/VideoRequest.h"
 #include "game/platform/DeviceLibrary.h"
 #include "game/platform/FGUIAdMobHandler.h"
+#include "game/screens/BannerState.h"
 
 #include "ui/List.h"
 #include "ui/Loader.h"
@@ -144,9 +145,7 @@ void FGUIGameScene::observeRun() {
 
 void FGUIGameScene::onEnter() {
     FGUIBaseScene::onEnter();
-    GameData& data = *GameData::getInstance();
-    data.setIsSceneShowBanner(!_firstGame);
-    data.setBannerVisible(!_firstGame);
+    bannerState::setForScene(!_firstGame);
 }
 
 void FGUIGameScene::onExit() {

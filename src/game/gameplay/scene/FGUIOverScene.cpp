@@ -15,6 +15,7 @@
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/platform/MobileAdsLibrary.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/SongPictures.h"
 #include "game/screens/home/FGUICoinsView.h"
@@ -137,13 +138,13 @@ FGUIOverScene::~FGUIOverScene() {
 
 void FGUIOverScene::onEnter() {
     FGUIBaseScene::onEnter();
-    data().setIsSceneShowBanner(true);
-    data().setBannerVisible(true);
+    bannerState::setForScene(true);
 }
 
 void FGUIOverScene::onExit() {
     FGUIBaseScene::onExit();
     // A player who leaves before the entry has ended is paid all the same; the next scene's top bar is told.
+    _opensChestOnLanding = false;
     payRun(false);
     if (_isPaid && !_areCoinsAnnounced)
         announceCoins();
@@ -199,8 +200,7 @@ void FGUIOverScene::continueInit() {
 
     showScore(score, isNewBest);
     // The stars and the score make room for the item.
-    for (ui::Component* shown : {_main.get(), _main->child<ui::Component>("m_head")})
-        selectPage(shown, _showsBattlePass ? 1 : 0);
+    selectPage(_main.get(), _showsBattlePass ? 1 : 0);
     if (_showsBattlePass)
         _main->setText("m_activityItem.m_score", engine::format(" +%d", points));
 
@@ -355,9 +355,17 @@ void FGUIOverScene::payRun(bool withFlight) {
 void FGUIOverScene::announceCoins() {
     _areCoinsAnnounced = true;
     notifications().post(notifyChangeTotalCoins);
+    if (_opensChestOnLanding) {
+        _opensChestOnLanding = false;
+        openChestWhenFull();
+    }
 }
 
 void FGUIOverScene::openChestWhenFull() {
+    if (!_areCoinsAnnounced) {
+        _opensChestOnLanding = true;
+        return;
+    }
     if (_tokenBox && TokenBoxPanel::isComplete())
         _tokenBox->openChest();
 }

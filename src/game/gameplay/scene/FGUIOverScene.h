@@ -70,6 +70,7 @@ private:
     /// The coins, the three-star count and the leaderboard upload, once; with a flight when the scene runs.
     void payRun(bool withFlight);
     void announceCoins();
+    /// The chest pays as it opens, so it waits for the run's coins to land: the top bar then counts the two apart.
     void openChestWhenFull();
     /// Takes the way on that `event`'s button stands for, once: the button and every other way on go dead.
     bool takeWayOn(ui::Event& event);
@@ -84,6 +85,7 @@ private:
     bool _showsBattlePass = false;
     bool _isPaid = false;
     bool _areCoinsAnnounced = false;
+    bool _opensChestOnLanding = false;
     bool _isLeaving = false;
 
     engine::Ref<ui::Component> _main;

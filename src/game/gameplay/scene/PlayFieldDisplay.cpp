@@ -6,6 +6,7 @@
 #include "ui/Package.h"
 #include "ui/Tween.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <array>
@@ -67,6 +68,11 @@ float PlayFieldDisplay::crossfadeSeconds(int shown, int next) {
 
 std::string PlayFieldDisplay::backgroundPicture(int skin, int background) {
     return engine::format("bg/%d_game_bg%d_a.png", skin, background);
+}
+
+void PlayFieldDisplay::preloadBackgrounds(int skin) {
+    for (int background = 1; background <= 4; ++background)
+        engine::Engine::instance().textures().get(backgroundPicture(skin, background));
 }
 
 void PlayFieldDisplay::addBackgrounds(ui::Root& root, int skin, int background) {

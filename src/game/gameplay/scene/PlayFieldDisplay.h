@@ -25,6 +25,8 @@ public:
     /// for an id outside them, long between the pairs.
     static float crossfadeSeconds(int shown, int next);
     static std::string backgroundPicture(int skin, int background);
+    /// Loads the skin's four backgrounds, so that no crossfade waits for a picture.
+    static void preloadBackgrounds(int skin);
 
     explicit PlayFieldDisplay(Style style) : _style(std::move(style)) {}
 

@@ -73,13 +73,21 @@ engine::Ref<FGUICollectEffect> FGUICollectEffect::fly(int type, engine::Vec2 gol
 void FGUICollectEffect::payCoins(int amount, const std::string& reason, int sortingOrder) {
     GameData* data = GameData::getInstance();
     data->setTotalCoins(data->getTotalCoins() + amount, reason);
-    fly(coinType, FGUICoinsView::coinTarget, {}, sortingOrder,
-        [](engine::Object*) { engine::Engine::instance().notifications().post(notifyChangeTotalCoins); });
+    showCoins(sortingOrder);
 }
 
 void FGUICollectEffect::payDiamonds(int amount, const std::string& reason, int sortingOrder) {
     GameData* data = GameData::getInstance();
     data->setTotalDiamond(data->getTotalDiamond() + amount, reason);
+    showDiamonds(sortingOrder);
+}
+
+void FGUICollectEffect::showCoins(int sortingOrder) {
+    fly(coinType, FGUICoinsView::coinTarget, {}, sortingOrder,
+        [](engine::Object*) { engine::Engine::instance().notifications().post(notifyChangeTotalCoins); });
+}
+
+void FGUICollectEffect::showDiamonds(int sortingOrder) {
     fly(diamondType, FGUICoinsView::diamondTarget, {}, sortingOrder,
         [](engine::Object*) { engine::Engine::instance().notifications().post(notifyChangeTotalDiamond); });
 }

@@ -35,6 +35,10 @@ public:
     static void payCoins(int amount, const std::string& reason, int sortingOrder);
     /// The same with diamonds, flying to the diamond counter.
     static void payDiamonds(int amount, const std::string& reason, int sortingOrder);
+    /// Only the flight and the announcement of coins or diamonds that the player data holds already: for a reward
+    /// that is stored when it is won and shown later.
+    static void showCoins(int sortingOrder);
+    static void showDiamonds(int sortingOrder);
     /// Adds a flight to the UI root at `sortingOrder` and plays it; `landed` runs when it ends. Null without a root.
     static engine::Ref<FGUICollectEffect> fly(int type, engine::Vec2 goldPos, engine::Vec2 diamondPos, int sortingOrder,
                                               Callback landed);

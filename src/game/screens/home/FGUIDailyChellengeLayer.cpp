@@ -5,6 +5,7 @@
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/UiHelpers.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/CountdownText.h"
 #include "game/screens/Marquee.h"
@@ -118,11 +119,11 @@ void FGUIDailyChellengeLayer::handleInit() {
 
 void FGUIDailyChellengeLayer::onEnter() {
     ui::Component::onEnter();
-    data().setBannerVisible(true);
+    bannerState::showForPopup();
 }
 
 void FGUIDailyChellengeLayer::onExit() {
-    data().setBannerVisible(data().getIsSceneShowBanner());
+    bannerState::restoreForScene();
     ui::Component::onExit();
 }
 

@@ -3,6 +3,7 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/scene/UiHelpers.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/CountdownText.h"
 
 #include "ui/Package.h"
@@ -57,11 +58,11 @@ void FGUIDoubleRewardLayer::handleInit() {
 
 void FGUIDoubleRewardLayer::onEnter() {
     ui::Component::onEnter();
-    data().setBannerVisible(true);
+    bannerState::showForPopup();
 }
 
 void FGUIDoubleRewardLayer::onExit() {
-    data().setBannerVisible(data().getIsSceneShowBanner());
+    bannerState::restoreForScene();
     ui::Component::onExit();
 }
 

@@ -5,10 +5,13 @@
 #include "game/data/NotificationPayloads.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/home/FGUIChangView.h"
 #include "game/screens/home/FGUICoinsView.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
 #include "game/screens/home/FGUISongLayer.h"
+#include "game/screens/meta/FGUIMatchingLayer.h"
+#include "game/screens/meta/FGUIRankLayer.h"
 
 #include "ui/Loader.h"
 #include "ui/Tween.h"
@@ -83,9 +86,7 @@ void FGUIHomeScene::continueInit() {
 
 void FGUIHomeScene::onEnter() {
     FGUIBaseScene::onEnter();
-    GameData* data = GameData::getInstance();
-    data->setIsSceneShowBanner(false);
-    data->setBannerVisible(false);
+    bannerState::setForScene(false);
     engine::TouchHandlers sparks;
     sparks.began = [this](const engine::Touch& touch) {
         TouchBegin(touch);
@@ -117,7 +118,18 @@ engine::Ref<ui::Component> FGUIHomeScene::buildPage(int tab) {
         getUIRoot()->addChild(songLayer, songPageOrder);
         return songLayer;
     }
-    // The PK lobby and the leaderboards are not in the game yet: their tabs keep the page that shows.
+    case FGUIChangView::matchTab: {
+        auto matchingLayer = engine::make<FGUIMatchingLayer>();
+        matchingLayer->handleInit();
+        getUIRoot()->addChild(matchingLayer, otherPageOrder);
+        return matchingLayer;
+    }
+    case FGUIChangView::rankTab: {
+        auto rankLayer = engine::make<FGUIRankLayer>();
+        rankLayer->handleInit();
+        getUIRoot()->addChild(rankLayer, otherPageOrder);
+        return rankLayer;
+    }
     default: return nullptr;
     }
 }

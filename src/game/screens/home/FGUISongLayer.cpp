@@ -146,7 +146,6 @@ void FGUISongLayer::handleInit() {
     SongManger::getInstance()->listenMusic(data().getTrySongID());
     changeUI(nullptr);
     _onChangeLanguage(nullptr);
-    updateOne(0);
     _scheduler->schedule(
         this, tickKey, [this](float dt) { updateOne(dt); }, 1.0f);
 }
@@ -370,6 +369,8 @@ void FGUISongLayer::changeUI(engine::Object*) {
     _secondsToMidnight = secondsToLocalMidnight();
     _isDoubleActive = data().getIsDailyDouble();
     _doubleSecondsLeft = _isDoubleActive ? static_cast<float>(data().getDailyDoubleTime() - wallSeconds()) : 0;
+    if (_dailyBtn)
+        _dailyBtn->setText(countdownText(_secondsToMidnight));
 }
 
 void FGUISongLayer::updateOne(float) {

@@ -40,7 +40,8 @@ public:
     float _getCurListenSongPosY() const;
     /// A preview started or stopped. Payload `CCReWard`: stopped, and the song.
     void _changeListenIcon(engine::Object* payload);
-    /// Counts the time to midnight and what is left of the daily double again.
+    /// Counts the time to midnight and what is left of the daily double again, and shows the time on the daily
+    /// button at once, as the daily challenge shows its own: the two read the same.
     void changeUI(engine::Object* payload);
     void updateOne(float dt);
     void _updateSongWaveReward();

@@ -4,7 +4,10 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/screens/SongPictures.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +46,15 @@ std::string ProfilePictures::banner(int bannerID) {
 }
 
 std::string ProfilePictures::flag(const std::string& countryCode) {
-    if (countryCode == "0" || countryCode == "Aearth")
-        return "country/Aearth.jpg";
-    return "country/" + countryCode + ".png";
+    // Codes come from other players too and become a file name, so only a plain code may name a flag.
+    const bool plain = !countryCode.empty() && std::ranges::all_of(countryCode, [](unsigned char letter) {
+        return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') ||
+               (letter >= '0' && letter <= '9') || letter == '-' || letter == '_';
+    });
+    if (plain && countryCode != "0" && countryCode != "Aearth") {
+        std::string picture = "country/" + countryCode + ".png";
+        if (engine::Engine::instance().files().exists(picture))
+            return picture;
+    }
+    return "country/Aearth.jpg";
 }

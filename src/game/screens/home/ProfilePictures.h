@@ -14,6 +14,7 @@ public:
     static std::string frame(int frameID);
     /// "banner/pf_banner_%d.png"; banner 0 is no banner.
     static std::string banner(int bannerID);
-    /// "country/%s.png"; "0" and "Aearth" stand for no particular country.
+    /// "country/%s.png" of a code that has a flag. "0" and "Aearth" stand for no particular country, and so does a
+    /// code without a flag or with anything but letters, digits, "-" and "_": they show "country/Aearth.jpg".
     static std::string flag(const std::string& countryCode);
 };

@@ -7,6 +7,7 @@
 #include "game/data/MultiLanguageManager.h"
 #include "game/data/activity/ActivityManager.h"
 #include "game/gameplay/scene/VideoRequest.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/home/FGUICollectEffect.h"
 
 #include "ui/Package.h"
@@ -185,11 +186,11 @@ void FGUICoinLayer::_onChangeLanguage(engine::Object*) {
 
 void FGUICoinLayer::onEnter() {
     ui::Component::onEnter();
-    data().setBannerVisible(true);
+    bannerState::showForPopup();
 }
 
 void FGUICoinLayer::onExit() {
-    data().setBannerVisible(data().getIsSceneShowBanner());
+    bannerState::restoreForScene();
     ui::Component::onExit();
 }
 

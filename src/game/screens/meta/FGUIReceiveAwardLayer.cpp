@@ -7,6 +7,7 @@
 #include "game/data/SongWaveManger.h"
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/UiHelpers.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/home/FGUICoinsView.h"
 #include "game/screens/home/FGUICollectEffect.h"
 #include "game/screens/home/FGUIRecommendLayer.h"
@@ -123,11 +124,11 @@ int FGUIReceiveAwardLayer::drawLockedSong() {
 
 void FGUIReceiveAwardLayer::onEnter() {
     ui::Component::onEnter();
-    data().setBannerVisible(true);
+    bannerState::showForPopup();
 }
 
 void FGUIReceiveAwardLayer::onExit() {
-    data().setBannerVisible(data().getIsSceneShowBanner());
+    bannerState::restoreForScene();
     ui::Component::onExit();
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/gameplay/scene/VideoRequest.h"
+#include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/Progress.h"
 #include "game/screens/home/FGUICoinsView.h"
@@ -107,11 +108,11 @@ void FGUIRewardLayer::showChest() {
 
 void FGUIRewardLayer::onEnter() {
     ui::Component::onEnter();
-    data().setBannerVisible(true);
+    bannerState::showForPopup();
 }
 
 void FGUIRewardLayer::onExit() {
-    data().setBannerVisible(data().getIsSceneShowBanner());
+    bannerState::restoreForScene();
     ui::Component::onExit();
 }
 

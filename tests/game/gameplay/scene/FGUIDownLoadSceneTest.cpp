@@ -190,13 +190,7 @@ TEST_F(FGUIDownLoadSceneTest, AFailedSongKeepsItsPercentAndOffersTheWayHomeFiveS
     EXPECT_TRUE(showsClose());
 
     // Two fingers on the button, lifted in one frame: one way home.
-    const engine::Vec2 point = centreOf(*root->child("m_closeBtn"));
-    engine::Engine::instance().touchDown(1, point);
-    engine::Engine::instance().touchDown(2, point);
-    step(frame);
-    engine::Engine::instance().touchUp(1, point);
-    engine::Engine::instance().touchUp(2, point);
-    step(frame);
+    pressWithTwoFingers(root->child("m_closeBtn"));
     EXPECT_EQ(played("sound/menuClick.mp3"), 1);
     EXPECT_TRUE(runs<FGUIHomeScene>());
     EXPECT_EQ(calls("requestFullAds"), 0);

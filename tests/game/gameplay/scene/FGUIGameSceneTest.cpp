@@ -31,11 +31,8 @@ class FGUIGameSceneTest : public GameSceneFixture {
 protected:
     /// Whether the host was last told to show the banner; none when it was told nothing.
     std::optional<bool> banner() const {
-        std::optional<bool> shown;
-        for (const engine::JavaCall& call : java.calls)
-            if (call.method == "setBannerVisible")
-                shown = std::get<bool>(call.arguments.front());
-        return shown;
+        const std::vector<bool> shown = bannerCalls();
+        return shown.empty() ? std::nullopt : std::optional<bool>(shown.back());
     }
 
     FGUIReliveLayer* reliveOffer() { return dynamic_cast<FGUIReliveLayer*>(findOnRoot<FGUIReliveLayer>()); }

@@ -51,7 +51,7 @@ protected:
     /// The entry waits 0.1 s and lasts under 0.9 s.
     static constexpr double entrySeconds = 1.0;
 
-    FGUIOverSceneTest() {
+    explicit FGUIOverSceneTest(engine::Size design = {720, 1280}) : songlist::SongListFixture(design) {
         initSongs();
         // A run after the tutorial, on a day whose ranking week and month have begun.
         player().setIsFirstGameTA(false);
@@ -109,18 +109,6 @@ protected:
         step(frame);
     }
 
-    /// Two fingers on the object's middle, lifted in the same step.
-    void touchWithTwoFingers(const ui::Object& object) {
-        engine::Engine& engine = engine::Engine::instance();
-        const engine::Vec2 pixels = engine.designToPixels().apply(centreOf(object));
-        engine.touchDown(1, pixels);
-        engine.touchDown(2, pixels);
-        step(frame);
-        engine.touchUp(1, pixels);
-        engine.touchUp(2, pixels);
-        step(frame);
-    }
-
     int javaCalls(const std::string& method) const {
         return static_cast<int>(
             std::ranges::count_if(java.calls, [&](const engine::JavaCall& call) { return call.method == method; }));
@@ -162,12 +150,7 @@ TEST_F(FGUIOverSceneTest, ShowsTheRunAndTheSongAndBringsTheButtonsInAfterTheEntr
     EXPECT_EQ(view("m_collectNote.m_tips")->getText(), "Collect tokens to open the box");
     EXPECT_EQ(main().child("m_Reset")->getAlpha(), 0);
     EXPECT_EQ(played("sound/switchscene2.mp3"), 1);
-    EXPECT_EQ(std::ranges::count_if(java.calls,
-                                    [](const engine::JavaCall& call) {
-                                        return call.method == "setBannerVisible" &&
-                                               std::get<bool>(call.arguments.front());
-                                    }),
-              1);
+    EXPECT_EQ(std::ranges::count(bannerCalls(), true), 1);
 
     wait(entrySeconds);
     EXPECT_EQ(page("m_star"), 2);
@@ -302,6 +285,29 @@ TEST_P(FGUIOverSceneStars, PopInOneByOneWithTheirSoundsAndPayTheSeason) {
 
 INSTANTIATE_TEST_SUITE_P(Won, FGUIOverSceneStars, testing::Values(0, 1, 2, 3));
 
+/// The result on a screen as wide as a tablet's, with the battle-pass item or without it.
+class FGUIOverSceneWide : public FGUIOverSceneTest, public testing::WithParamInterface<bool> {
+protected:
+    FGUIOverSceneWide() : FGUIOverSceneTest({960, 1280}) {}
+};
+
+TEST_P(FGUIOverSceneWide, TheStarsAndTheScoreStayInTheMiddleAndMakeRoomForTheItem) {
+    const bool battlePass = GetParam();
+    ActivityManager::getInstance()->setIsActivitying(battlePass);
+    openResult();
+    wait(entrySeconds);
+    ASSERT_EQ(main().getWidth(), 960);
+    EXPECT_EQ(mainPage(), battlePass ? 1 : 0);
+    EXPECT_EQ(view("m_star")->getBox(), (engine::Rect{260, battlePass ? 114.f : 138.f, 440, 200}));
+    EXPECT_EQ(view("m_scoreItem")->getBox(), (engine::Rect{180, battlePass ? 312.f : 342.f, 600, 152}));
+    EXPECT_EQ(view("m_activityItem")->getBox().x, 300);
+    if (battlePass) {
+        EXPECT_LE(view("m_scoreItem")->getBox().y + 152, view("m_activityItem")->getBox().y) << "room for the item";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BattlePass, FGUIOverSceneWide, testing::Bool());
+
 TEST_F(FGUIOverSceneTest, TheFirstGameStartsTheAdsShowsNoSeasonAndOffersLockedSongsAsPlayable) {
     ActivityManager::getInstance()->setIsActivitying(true);
     player().setIsFirstGameTA(true);
@@ -385,7 +391,7 @@ TEST_P(FGUIOverSceneWays, EachWayOnIsTakenOnceHoweverOftenItIsTouched) {
     EXPECT_EQ(SongRecordManager::getInstance()->getCurPlaySong()->getSongID(), way.song);
     EXPECT_EQ(played("sound/startBtn.mp3"), 1);
     touch(button);
-    touchWithTwoFingers(button);
+    pressWithTwoFingers(&button);
     for (const char* other : {"m_Reset.n4", "m_Reset.n6", "m_Reset.n7"})
         touch(*view(other));
     EXPECT_EQ(roads, way.roads) << "the first way taken is the only one";
@@ -401,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, FGUIOverSceneWays,
 TEST_F(FGUIOverSceneTest, TwoFingersOnReplayStartOneRun) {
     openResult();
     navigation::recordRoadsIn(&roads);
-    touchWithTwoFingers(*view("m_Reset.n6"));
+    pressWithTwoFingers(view("m_Reset.n6"));
     EXPECT_EQ(roads, std::vector<std::string>{"download"});
 }
 
@@ -473,9 +479,12 @@ TEST_F(FGUIOverSceneTest, AFullTokenBoxOpensItsChestShortlyAfterTheEntry) {
     EXPECT_EQ(chest.getController("c1")->getSelectedIndex(), 3);
     EXPECT_TRUE(chest.getTransition("t0")->isPlaying());
     EXPECT_EQ(chest.getIcon(), "ui://Common/sy_bx_ic_2_5");
-    wait(entrySeconds);
+    // The chest pays as it opens, so it waits for the run's coins to land: the top bar counts the two apart.
+    wait(entrySeconds + 0.8);
+    EXPECT_EQ(coinPosts, 0);
     EXPECT_EQ(SongWaveManger::getInstance()->getCurSongWaveNumber(), 520);
-    wait(1);
+    wait(1.5);
+    EXPECT_EQ(coinPosts, 1);
     // The chest pays the reward, and the tokens beyond its target go on toward the next one.
     const SongWaveManger& waves = *SongWaveManger::getInstance();
     EXPECT_EQ(waves.getCurSongWaveNumber(), 20);

@@ -3,6 +3,7 @@
 #include "game/data/CurrencyNotifications.h"
 #include "game/screens/home/ProfileNotifications.h"
 #include "game/screens/meta/FGUICoinLayer.h"
+#include "game/screens/meta/FGUIPersonLayer.h"
 
 #include "screens/ScreenFixture.h"
 
@@ -105,10 +106,16 @@ TEST_F(FGUICoinsViewTest, CountersOpenTheCurrencyPopupOnTheirPage) {
 }
 
 TEST_F(FGUICoinsViewTest, TheAvatarOpensTheProfileOnItsAvatarTab) {
+    // The display of the tests reads the size of a PNG only; the editor shows the flag of no particular country.
+    writeResource("country/Aearth.jpg", "2x2");
     ASSERT_NE(addBar(), nullptr);
     data().setPersonSelectType(3);
     tap("m_head");
     EXPECT_EQ(data().getPersonSelectType(), 0);
+    auto* editor = dynamic_cast<FGUIPersonLayer*>(root->getChildren().back().get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getSortingOrder(), 9999);
+    editor->removeFromParent();
     tap("m_setbtn");
     EXPECT_EQ(played("sound/startBtn.mp3"), 2);
 }

@@ -64,14 +64,6 @@ protected:
         return found;
     }
 
-    std::vector<bool> bannerCalls() const {
-        std::vector<bool> shown;
-        for (const engine::JavaCall& call : java.calls)
-            if (call.method == "setBannerVisible")
-                shown.push_back(std::get<bool>(call.arguments.at(0)));
-        return shown;
-    }
-
     static std::string savedChallenge() {
         return engine::Engine::instance().store().getString("daily_chellenge_song", "");
     }
@@ -227,15 +219,7 @@ TEST_F(FGUIDailyChellengeLayerTest, PlayingASongMarksItPlayedAndStartsItAsTheCha
     speaker.effects.clear();
 
     // A second finger on another song while the first still holds.
-    engine::Engine& engine = engine::Engine::instance();
-    const engine::Vec2 second = centreOf(*popup->child("m_songItem2.m_playBtn"));
-    const engine::Vec2 third = centreOf(*popup->child("m_songItem3.m_playBtn"));
-    engine.touchDown(1, second);
-    engine.touchDown(2, third);
-    step(frame);
-    engine.touchUp(1, second);
-    engine.touchUp(2, third);
-    step(frame);
+    pressTogether({centreOf(*popup->child("m_songItem2.m_playBtn")), centreOf(*popup->child("m_songItem3.m_playBtn"))});
     tap(popup->child("m_songItem3.m_playBtn"));
 
     EXPECT_EQ(roads, std::vector<std::string>{"download"});

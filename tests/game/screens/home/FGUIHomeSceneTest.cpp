@@ -12,6 +12,7 @@
 #include "game/screens/home/FGUINetWorkLayer.h"
 #include "game/screens/home/FGUISongLayer.h"
 #include "game/screens/meta/FGUICoinLayer.h"
+#include "game/screens/meta/FGUIRankLayer.h"
 
 #include "ui/Loader.h"
 
@@ -133,17 +134,22 @@ TEST_F(FGUIHomeSceneTest, BeingBuiltBringsTheDailyCountersUpToDate) {
     EXPECT_NE(data().getRankWeekCountdownTime(), "");
 }
 
-TEST_F(FGUIHomeSceneTest, ATabWithoutAPageKeepsThePageThatShows) {
+TEST_F(FGUIHomeSceneTest, TheRankingTabShowsTheLeaderboardsUnderTheTopBar) {
     openHome();
     FGUISongLayer* songs = only<FGUISongLayer>();
-    for (const char* tab : {"m_pk", "m_rank"}) {
-        tap(tab);
-        EXPECT_TRUE(selected("m_song")) << tab;
-        EXPECT_FALSE(selected(tab));
-        EXPECT_TRUE(songs->isVisible());
-        EXPECT_TRUE(only<FGUICoinsView>()->isVisible());
-    }
-    EXPECT_EQ(played("sound/switchPage_new.mp3"), 2);
+    tap("m_rank");
+    FGUIRankLayer* boards = only<FGUIRankLayer>();
+    ASSERT_NE(boards, nullptr);
+    EXPECT_TRUE(selected("m_rank"));
+    EXPECT_TRUE(boards->isVisible());
+    EXPECT_EQ(boards->getSortingOrder(), 7);
+    EXPECT_FALSE(songs->isVisible());
+    EXPECT_TRUE(only<FGUICoinsView>()->isVisible());
+    tap("m_song");
+    EXPECT_FALSE(boards->isVisible());
+    tap("m_rank");
+    EXPECT_EQ(only<FGUIRankLayer>(), boards) << "built once";
+    EXPECT_TRUE(boards->isVisible());
 }
 
 TEST_F(FGUIHomeSceneTest, ThePageOfATabIsBuiltOnce) {

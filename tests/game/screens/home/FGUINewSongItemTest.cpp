@@ -129,6 +129,22 @@ TEST_F(FGUINewSongItemTest, AVideoUnlocksASongOfTheListAndStartsIt) {
     EXPECT_EQ(player().getSelectSongType(), 1);
 }
 
+TEST_F(FGUINewSongItemTest, AnArtistJustTooLongForItsRoomKeepsItsFirstLetterAsItScrolls) {
+    // 26 characters of 22-pixel type, 11 pixels each: one pixel more than the room holds at rest.
+    initSongs();
+    record(10001).setAuthor(std::string(26, 'W'));
+    openPage();
+    const FGUINewSongItem* row = showRow(10001);
+    ASSERT_NE(row, nullptr);
+    // In the coordinates of the room, which clips it.
+    const ui::Object& artist = *row->child("m_author.title");
+    ASSERT_EQ(artist.getWidth(), 286);
+    const float home = artist.getX();
+    wait(1.5 + 4.6);
+    EXPECT_LT(artist.getX(), home - 9) << "near the end of its scroll";
+    EXPECT_LE(-artist.getX(), 1) << "no more of its start is cut than it overflows";
+}
+
 /// A row of the result's list of suggested songs, made on its own.
 class ResultRowTest : public songlist::SongListFixture {
 protected:

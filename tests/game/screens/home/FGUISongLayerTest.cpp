@@ -212,12 +212,26 @@ TEST_F(FGUISongLayerTest, TheDailyButtonCountsDownToLocalMidnightAndTheNewDaySta
         step(1.0);
         shown.push_back(daily.getText());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"00:00:01", "00:00:00", "00:00:00", "23:59:59"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"00:00:02", "00:00:01", "24:00:00", "23:59:59"}));
     EXPECT_FALSE(player().getIsShowChellenge()) << "the daily values were reset at midnight";
 
     speaker.effects.clear();
     tap(&daily);
     EXPECT_EQ(effects(), std::vector<std::string>{"sound/windowsopen.mp3"});
+}
+
+TEST_F(FGUISongLayerTest, TheDailyButtonShowsTheTimeThatTheDailyChallengeShows) {
+    clock.setWallTime(1'800'057'600 - 3600 - 61);
+    openPage();
+    tap(pageChild("m_dailyBtn"));
+    const ui::Object& button = *pageChild("m_dailyBtn");
+    const ui::Object* popup = root->findPath("m_countTime1");
+    ASSERT_NE(popup, nullptr);
+    for (const char* shown : {"01:01:01", "01:01:00", "01:00:59"}) {
+        EXPECT_EQ(button.getText(), shown);
+        EXPECT_EQ(popup->getText(), shown);
+        step(1.0);
+    }
 }
 
 TEST_F(FGUISongLayerTest, TheDailyDoubleEndsWhenItsTimeIsUp) {

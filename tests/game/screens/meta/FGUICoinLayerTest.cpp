@@ -334,13 +334,6 @@ TEST_F(FGUICoinLayerTest, ShowsTheBannerWhileOpenAndGivesTheScenesStateBack) {
     data().setIsSceneShowBanner(false);
     Ref<FGUICoinLayer> popup = open(FGUICoinLayer::coinPage);
     ASSERT_NE(popup, nullptr);
-    const auto bannerCalls = [&] {
-        std::vector<bool> shown;
-        for (const engine::JavaCall& call : java.calls)
-            if (call.method == "setBannerVisible")
-                shown.push_back(std::get<bool>(call.arguments.at(0)));
-        return shown;
-    };
     EXPECT_EQ(bannerCalls(), std::vector<bool>{true});
     popup->removeFromParent();
     EXPECT_EQ(bannerCalls(), (std::vector<bool>{true, false}));

@@ -95,29 +95,6 @@ protected:
         return found;
     }
 
-    /// What the host was told of the ad banner, in order: shown or hidden.
-    std::vector<bool> bannerCalls() const {
-        std::vector<bool> shown;
-        for (const engine::JavaCall& call : java.calls)
-            if (call.method == "setBannerVisible")
-                shown.push_back(std::get<bool>(call.arguments.at(0)));
-        return shown;
-    }
-
-    /// Two fingers on the middle of the object at once, lifted together: what a hurried double press delivers
-    /// before the game steps again.
-    void pressWithTwoFingers(const ui::Object* object) {
-        ASSERT_NE(object, nullptr);
-        engine::Engine& engine = engine::Engine::instance();
-        const engine::Vec2 pixels = engine.designToPixels().apply(centreOf(*object));
-        engine.touchDown(1, pixels);
-        engine.touchDown(2, pixels);
-        step(frame);
-        engine.touchUp(1, pixels);
-        engine.touchUp(2, pixels);
-        step(frame);
-    }
-
     std::vector<std::string> posts;
     std::vector<std::string> roads;
 };
