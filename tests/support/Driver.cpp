@@ -116,8 +116,8 @@ private:
 /// time and the lateness, stays on a long tile until it is complete, and follows a slide's path.
 class Driver::RunPlayer {
 public:
-    RunPlayer(Driver& driver, FGUIBlockLayer& layer, SongModel& song, double late)
-        : _driver(driver), _layer(&layer), _song(&song), _late(late) {}
+    RunPlayer(Driver& driver, FGUIBlockLayer& layer, SongModel& song, double late, std::function<bool()> stopWhen)
+        : _driver(driver), _layer(&layer), _song(&song), _late(late), _stopWhen(std::move(stopWhen)) {}
 
     Outcome play() {
         if (!_layer->hasStarted())
@@ -125,6 +125,10 @@ public:
         if (!_driver.waitFor([&] { return _layer->hasBegun() || !_layer->isRunning(); }) || !_layer->isRunning())
             return Outcome::fail("the run did not begin");
         while (!isFinished()) {
+            if (_stopWhen && _stopWhen()) {
+                stopTouching();
+                return Outcome::done();
+            }
             if (Outcome next = playNext(); !next.isDone())
                 return next;
         }
@@ -218,6 +222,13 @@ private:
         return Outcome::done();
     }
 
+    void stopTouching() {
+        liftTaps();
+        for (const Hold& hold : _holds)
+            _driver.up(hold.finger);
+        _holds.clear();
+    }
+
     void liftTaps() {
         for (const int finger : _taps)
             _driver.up(finger);
@@ -253,6 +264,7 @@ private:
     engine::Ref<FGUIBlockLayer> _layer;
     engine::Ref<SongModel> _song;
     double _late;
+    std::function<bool()> _stopWhen;
     std::vector<Hold> _holds;
     std::vector<int> _taps;
 };
@@ -532,7 +544,7 @@ Outcome Driver::background() {
     return Outcome::done();
 }
 
-Outcome Driver::play(double lateMs) {
+Outcome Driver::play(double lateMs, std::function<bool()> stopWhen) {
     if (Outcome refused = refuseInput(); !refused.isDone())
         return refused;
     if (!(std::abs(lateMs) <= 10000))
@@ -549,7 +561,7 @@ Outcome Driver::play(double lateMs) {
     SongModel* song = SongManger::getInstance()->getSong();
     if (!field || !song)
         return Outcome::fail("no run is on the field of " + (sceneName().empty() ? "no scene" : sceneName()));
-    return RunPlayer(*this, *field, *song, lateMs / 1000).play();
+    return RunPlayer(*this, *field, *song, lateMs / 1000, std::move(stopWhen)).play();
 }
 
 Outcome Driver::foreground() {

@@ -110,8 +110,9 @@ public:
     /// by the play clock: the clock is stepped up to that moment and the finger comes down on the tile. Taps are
     /// lifted at the next step; holds are held and slides followed to their end. It ends once the chart's last tile
     /// is played, leaving the coins of the rain alone. Fails when no run is on the field, when the run stops before
-    /// its last tile, when a touch would land on anything but its tile, or when a hold breaks.
-    Outcome play(double lateMs);
+    /// its last tile, when a touch would land on anything but its tile, or when a hold breaks. When `stopWhen` is
+    /// given and holds before a note, the player stops touching there, every finger lifted, and it ends done.
+    Outcome play(double lateMs, std::function<bool()> stopWhen = {});
 
     Outcome text(const std::string& path);
     /// The running scene's class, then its visible UI objects one a line, indented by depth: the name, the box in

@@ -1,10 +1,10 @@
 #include "Driver.h"
+#include "FailOnLogFixture.h"
 
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +22,13 @@ using support::DriverOptions;
 
 /// The removal of all data from the settings, through the real loop, store and host: the game that starts next on
 /// the same data folder is a fresh install.
-class DataWipeTest : public testing::Test {
+class DataWipeTest : public FailOnLogFixture {
 protected:
     DataWipeTest()
         : folder(std::filesystem::path(testing::TempDir()) /
-                 ("velmora-wipe-" + std::to_string(std::random_device()()))) {
-        engine::log::setSink([](engine::log::Level level, const std::string& line) {
-            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
-        });
-    }
+                 ("velmora-wipe-" + std::to_string(std::random_device()()))) {}
     ~DataWipeTest() override {
         game.reset();
-        engine::log::setSink({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -1,10 +1,10 @@
 #include "Driver.h"
+#include "FailOnLogFixture.h"
 
 #include "backends/sdl/SdlDisplay.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/JavaCalls.h"
-#include "engine/Log.h"
 #include "game/data/activity/ActivityManager.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/platform/FunctionLibrary.h"
@@ -51,18 +51,8 @@ engine::Bitmap readPng(const std::string& path) {
 }
 
 /// Runs the real game on the splash scene, and fails on every log line.
-class DriverTest : public testing::Test {
+class DriverTest : public FailOnLogFixture {
 protected:
-    DriverTest() {
-        engine::log::setSink([](engine::log::Level level, const std::string& line) {
-            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
-        });
-    }
-    ~DriverTest() override {
-        driver.reset();
-        engine::log::setSink({});
-    }
-
     Driver& start(DriverOptions options = {}) {
         driver = std::make_unique<Driver>(std::move(options));
         EXPECT_EQ(driver->start().failure, "");

@@ -1,21 +1,14 @@
 #include "Driver.h"
-
-#include "engine/Log.h"
+#include "FailOnLogFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 /// The first start of the game, through the real loading screen.
-class LoadSceneTest : public testing::Test {
+class LoadSceneTest : public FailOnLogFixture {
 protected:
-    LoadSceneTest() {
-        engine::log::setSink([](engine::log::Level level, const std::string& line) {
-            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
-        });
-        EXPECT_EQ(_driver.start().failure, "");
-    }
-    ~LoadSceneTest() override { engine::log::setSink({}); }
+    LoadSceneTest() { EXPECT_EQ(_driver.start().failure, ""); }
 
     support::Driver _driver{{}};
 };

@@ -1,6 +1,6 @@
 #include "Driver.h"
+#include "FailOnLogFixture.h"
 
-#include "engine/Log.h"
 #include "game/data/GameData.h"
 #include "game/data/songs/SongManger.h"
 
@@ -17,16 +17,10 @@ using support::Driver;
 using support::DriverOptions;
 
 /// Runs the real game into its first run, the tutorial, and fails on every log line.
-class PlayTest : public testing::Test {
+class PlayTest : public FailOnLogFixture {
 protected:
-    PlayTest() {
-        engine::log::setSink([](engine::log::Level level, const std::string& line) {
-            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
-        });
-    }
     ~PlayTest() override {
         driver.reset();
-        engine::log::setSink({});
         std::error_code ignored;
         if (!resources.empty())
             std::filesystem::remove_all(resources, ignored);

@@ -1,6 +1,6 @@
 #include "Driver.h"
+#include "FailOnLogFixture.h"
 
-#include "engine/Log.h"
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/SongWaveManger.h"
@@ -92,18 +92,13 @@ struct Progress {
 /// One player's way through the solo game from a fresh install, by real touches only, and the same game started
 /// again on what it saved. Every step checks what the screens show against what the player was shown before and
 /// against the tables; every log line fails it.
-class SoloJourneyTest : public testing::Test {
+class SoloJourneyTest : public FailOnLogFixture {
 protected:
     SoloJourneyTest()
         : folder(std::filesystem::path(testing::TempDir()) /
-                 ("velmora-journey-" + std::to_string(std::random_device()()))) {
-        engine::log::setSink([](engine::log::Level level, const std::string& line) {
-            ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, line);
-        });
-    }
+                 ("velmora-journey-" + std::to_string(std::random_device()()))) {}
     ~SoloJourneyTest() override {
         game.reset();
-        engine::log::setSink({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -3,10 +3,19 @@
 #include "ui/Component.h"
 #include "ui/Loader.h"
 
-/// The home scene's backdrop, "bg/sy_bg_1.png", stretched over the whole of a full-screen popup as its first child.
-inline void addBackdrop(ui::Component& popup) {
-    auto backdrop = ui::Loader::create("bg/sy_bg_1.png");
-    backdrop->setFill(ui::Loader::Fill::Stretch);
-    backdrop->setSize(popup.getSize());
-    popup.addChild(backdrop);
+/// The pictures that screens stand on: the home's, also behind the popups that cover it, and the PK screens'.
+namespace backdrop {
+inline constexpr char home[] = "bg/sy_bg_1.png";
+inline constexpr char match[] = "bg/pk_bg.png";
+} // namespace backdrop
+
+/// `picture` stretched over the whole of `parent`, a full-screen popup or a scene's UI root, added to it at
+/// `sortingOrder`; called first, it lies behind everything the parent holds.
+inline engine::Ref<ui::Loader> addBackdrop(ui::Component& parent, const char* picture = backdrop::home,
+                                           int sortingOrder = 0) {
+    auto loader = ui::Loader::create(picture);
+    loader->setFill(ui::Loader::Fill::Stretch);
+    loader->setSize(parent.getSize());
+    parent.addChild(loader, sortingOrder);
+    return loader;
 }

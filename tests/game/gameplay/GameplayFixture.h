@@ -25,15 +25,16 @@ protected:
 
     GameplayFixture() {
         devices->resourceFolders = {(folder / "resources").string(), VELMORA_RESOURCES};
-        startEngine();
-        engine::Files& files = engine::Engine::instance().files();
-        files.setDataDecodeFun(vok_DataDecodeFun);
-        for (const char* extension : {"png", "jpg", "csv", "mc"})
-            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
-        MultiLanguageManager::getInstance()->init("data/language_support.json");
-        // As the load scene has it ready for every screen.
-        ui::Package::addPackage("UI/Common");
-        SkinManger::getInstance()->init();
+        startOnBuiltResources();
+    }
+
+    /// The game stops and starts again on the same store, as after the player closed it: the scene is let go, and
+    /// the resources, the language, the shared look and the skins are read again. No scene runs.
+    void restart() {
+        scene = nullptr;
+        root = nullptr;
+        stopEngine();
+        startOnBuiltResources();
     }
 
     /// A plain scene with a root, running from the next step on.
@@ -95,6 +96,22 @@ protected:
         pressTogether({centreOf(*object), centreOf(*object)});
     }
 
+    /// The front-most popup of that class on the UI root.
+    template <class Popup>
+    Popup* front() const {
+        for (auto child = root->getChildren().rbegin(); child != root->getChildren().rend(); ++child)
+            if (auto* popup = dynamic_cast<Popup*>(child->get()))
+                return popup;
+        return nullptr;
+    }
+
+    /// How many popups of that class are on the UI root.
+    template <class Popup>
+    int count() const {
+        return static_cast<int>(std::ranges::count_if(
+            root->getChildren(), [](const auto& child) { return dynamic_cast<Popup*>(child.get()) != nullptr; }));
+    }
+
     /// How often the effect played, by the end of its name.
     int played(const std::string& sound) const {
         return static_cast<int>(
@@ -125,4 +142,17 @@ protected:
 
     engine::Ref<engine::Scene> scene;
     engine::Ref<ui::Root> root;
+
+private:
+    void startOnBuiltResources() {
+        startEngine();
+        engine::Files& files = engine::Engine::instance().files();
+        files.setDataDecodeFun(vok_DataDecodeFun);
+        for (const char* extension : {"png", "jpg", "csv", "mc"})
+            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
+        MultiLanguageManager::getInstance()->init("data/language_support.json");
+        // As the load scene has it ready for every screen.
+        ui::Package::addPackage("UI/Common");
+        SkinManger::getInstance()->init();
+    }
 };

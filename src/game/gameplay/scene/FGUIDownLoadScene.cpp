@@ -6,11 +6,12 @@
 #include "game/data/NotificationPayloads.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
+#include "game/gameplay/scene/SongFetch.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/platform/FunctionLibrary.h"
-#include "game/platform/HttpDownLoadingHelper.h"
 #include "game/platform/MobileAdsLibrary.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/SongPictures.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
@@ -62,11 +63,8 @@ void FGUIDownLoadScene::continueInit() {
     _curSong = SongRecordManager::getInstance()->getCurPlaySong();
     ui::Root* root = getUIRoot();
 
-    _background = ui::Loader::create(backgroundPicture);
-    _background->setFill(ui::Loader::Fill::Stretch);
-    _background->setSize(root->getSize());
+    _background = addBackdrop(*root, backgroundPicture);
     _background->setPins(ui::PinBottom | ui::PinCentreX);
-    root->addChild(_background);
 
     _view = root->addFullScreen("DownLoadScene", "main");
     if (_view) {
@@ -85,12 +83,7 @@ void FGUIDownLoadScene::continueInit() {
             uiHelpers::playForever(*rings, "pulse");
     }
 
-    SongManger& songs = *SongManger::getInstance();
-    if (_curSong && songs.isNeedDownLoad(_curSong->getSongID(), false)) {
-        HttpDownLoadingHelper& downloads = *HttpDownLoadingHelper::getInstance();
-        if (songs.isNeedDownLoad(_curSong->getSongID(), true))
-            downloads.DownloadMusicToSandBox(_curSong->getListenFile());
-        downloads.DownloadMusicToSandBox(_curSong->getSongFile());
+    if (songFetch::startIfMissing(_curSong)) {
         schedule("updateOne", [this](float seconds) { updateOne(seconds); });
     } else {
         initStepsFunc();
@@ -101,13 +94,8 @@ void FGUIDownLoadScene::continueInit() {
 }
 
 void FGUIDownLoadScene::initStepsFunc() {
-    _loadSteps.push_back([this] { _chartLoaded = loadChart(); });
+    _loadSteps.push_back([this] { _chartLoaded = songFetch::loadChart(_curSong); });
     _loadSteps.push_back([this] { _stepsDone = true; });
-}
-
-bool FGUIDownLoadScene::loadChart() {
-    const int fileType = _curSong ? _curSong->getFileType() : 0;
-    return SongManger::getInstance()->loadSong(GameData::getInstance()->getPlaySongID(), fileType);
 }
 
 void FGUIDownLoadScene::setPercent(int percent) {
@@ -161,7 +149,7 @@ void FGUIDownLoadScene::_onDownLoadState(engine::Object* payload) {
     // A failed download leaves the player waiting, with the way home.
     if (state->resultCode != CCDownLoadState::success)
         return;
-    if (loadChart())
+    if (songFetch::loadChart(_curSong))
         _onGameSecene();
     else
         leaveForHome();

@@ -43,8 +43,6 @@ public:
     void _onGameSecene();
 
 private:
-    /// Loads the current song's chart; without one the run cannot start, and the player is sent home.
-    bool loadChart();
     void leaveForHome();
     void setPercent(int percent);
 

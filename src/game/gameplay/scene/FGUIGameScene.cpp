@@ -17,11 +17,12 @@
 #include "game/gameplay/layers/FGUINewUserLayer.h"
 #include "game/gameplay/layers/FGUIReliveLayer.h"
 #include "game/gameplay/scene/PlayGeometry.h"
+#include "game/gameplay/scene/RunStart.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/gameplay/scene/VideoRequest.h"
-#include "game/platform/DeviceLibrary.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/screens/BannerState.h"
+#include "game/screens/ControllerPage.h"
 
 #include "ui/List.h"
 #include "ui/Loader.h"
@@ -29,7 +30,6 @@
 #include "ui/Tween.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 #include <algorithm>
 #include <string>
@@ -40,14 +40,9 @@ constexpr char clickSound[] = "sound/startBtn.mp3";
 constexpr char startSound[] = "sound/start.mp3";
 constexpr const char* preloadedEffects[] = {"sound/coins.mp3", "sound/switchscene1_2.mp3", startSound};
 constexpr char skinPlacement[] = "ShopSkin";
-/// Devices with more free memory than this, in MiB, can afford effects and vibration.
-constexpr int64_t lowMemory = 511;
 constexpr int firstGameLives = 3;
 constexpr int lives = 1;
-constexpr int startLane = 1;
 
-constexpr int blockLayerOrder = 8;
-constexpr int mainOrder = 9;
 constexpr int reliveOrder = 100;
 constexpr int coinOrder = 999;
 
@@ -74,15 +69,6 @@ const Payload* as(engine::Object* payload) {
     return dynamic_cast<const Payload*>(payload);
 }
 
-void setPage(ui::Component* component, const char* controller, int page) {
-    if (!component)
-        return;
-    if (ui::Controller* found = component->getController(controller))
-        found->setSelectedIndex(page);
-    else
-        engine::log::warning(std::string("Missing controller '") + controller + "' of " + component->getResourceURL());
-}
-
 } // namespace
 
 FGUIGameScene::FGUIGameScene()
@@ -94,9 +80,7 @@ FGUIGameScene::FGUIGameScene()
     ui::Package::setExtension(FGUIGameSkinItem::url, [] { return engine::make<FGUIGameSkinItem>(); });
     for (const char* effect : preloadedEffects)
         SongManger::getInstance()->preLoadEffect(effect);
-    GameData& data = *GameData::getInstance();
-    data.setTryShopSkinID(SkinManger::getInstance()->getSkinID());
-    data.setIsDeviceLowShowAni(DeviceLibrary::getInstance()->getMemoryFree() > lowMemory);
+    runStart::fitToDevice();
 }
 
 FGUIGameScene::~FGUIGameScene() {
@@ -105,16 +89,8 @@ FGUIGameScene::~FGUIGameScene() {
 }
 
 void FGUIGameScene::resetRun() {
-    GameData& data = *GameData::getInstance();
-    data.setGameBackGoundID(1);
-    data.setSongLife(_firstGame ? firstGameLives : lives);
-    data.setSongScore(0);
-    data.setSongStar(0);
-    data.setSongCoins(0);
-    data.setSongComob(0);
-    data.setSongProgress(0);
-    data.setBlockIndex(startLane);
-    data.setIsReliveProtect(false);
+    runStart::resetCounters(_firstGame ? firstGameLives : lives);
+    GameData::getInstance()->setIsReliveProtect(false);
 }
 
 void FGUIGameScene::observeRun() {
@@ -155,30 +131,22 @@ void FGUIGameScene::onExit() {
     endProtection();
 }
 
-void FGUIGameScene::loadBackgrounds(int skin) const {
-    for (int background = 1; background <= 4; ++background)
-        engine::Engine::instance().textures().get(PlayFieldDisplay::backgroundPicture(skin, background));
-}
-
 void FGUIGameScene::continueInit() {
-    GameData& data = *GameData::getInstance();
-    const SongRecordModel* record = SongRecordManager::getInstance()->getCurPlaySong();
-    data.setGameBackGoundID(record && !record->getNormalBlockStart() ? 3 : 1);
-    loadBackgrounds(_skinNumber);
-    _backgroundID = data.getGameBackGoundID();
+    const int background = runStart::openingBackground();
+    PlayFieldDisplay::preloadBackgrounds(_skinNumber);
 
     ui::Root& root = *getUIRoot();
-    _display.addBackgrounds(root, _skinNumber, _backgroundID);
+    _display.addBackgrounds(root, _skinNumber, background);
     _bgLayer = FGUIGameBGLayer::create();
     root.addChild(_bgLayer);
     _blockLayer = engine::make<FGUIBlockLayer>();
     _blockLayer->handleInit();
-    root.addChild(_blockLayer, blockLayerOrder);
+    root.addChild(_blockLayer, PlayFieldDisplay::tilesOrder);
 
     _main = root.addFullScreen("GameScene", "main");
     if (!_main)
         return;
-    _main->setSortingOrder(mainOrder);
+    _main->setSortingOrder(PlayFieldDisplay::viewOrder);
     buildHud();
     buildStartButton();
     buildSongInfo();
@@ -190,7 +158,7 @@ void FGUIGameScene::continueInit() {
 
 void FGUIGameScene::buildHud() {
     _main->onClick("m_returnHomeBtn", this, &FGUIGameScene::onRetrunHomeBtn);
-    setPage(_main, "m_life", GameData::getInstance()->getSongLife());
+    selectPage(_main, "m_life", GameData::getInstance()->getSongLife());
     if (auto* panel = _main->child<ui::Component>("m_playSongPro")) {
         _progress = std::make_unique<SongProgressPanel>(*panel);
         _progress->setProgress(0);
@@ -224,9 +192,9 @@ void FGUIGameScene::buildSongInfo() {
     if (record && info) {
         info->setText("m_songname", record->getSongName());
         info->setText("m_author", record->getAuthor());
-        setPage(info, "star", record->getBestStar());
-        setPage(info, "best", bestLevelOf(record->getBestScore()));
-        setPage(info, "hard", record->getHardState());
+        selectPage(info, "star", record->getBestStar());
+        selectPage(info, "best", bestLevelOf(record->getBestScore()));
+        selectPage(info, "hard", record->getHardState());
     }
     showChild("m_activityTips", !_firstGame && ActivityManager::getInstance()->getIsActivitying());
 }
@@ -289,7 +257,7 @@ void FGUIGameScene::changeSkinListUI() {
         return;
     if (_startBtn) {
         _startBtn->setIcon(engine::format("block/%d_block_01.png", skin->getID()));
-        setPage(_startBtn, "c1", skin->isUsable() ? 1 : 0);
+        selectPage(_startBtn, skin->isUsable() ? 1 : 0);
     }
     changeBackgroundForSkin(false);
 }
@@ -297,7 +265,7 @@ void FGUIGameScene::changeSkinListUI() {
 void FGUIGameScene::changeBackgroundForSkin(bool full) {
     const int background = GameData::getInstance()->getGameBackGoundID();
     if (full) {
-        loadBackgrounds(_skinNumber);
+        PlayFieldDisplay::preloadBackgrounds(_skinNumber);
         _display.showBothBackgrounds(_skinNumber, background);
     } else {
         _display.showBackground(GameData::getInstance()->getTryShopSkinID(), background);
@@ -378,10 +346,7 @@ void FGUIGameScene::showFirstTipsFinish(engine::Object*) {
 }
 
 void FGUIGameScene::onChangeBackground(engine::Object*) {
-    const int background = GameData::getInstance()->getGameBackGoundID();
-    const float seconds = PlayFieldDisplay::crossfadeSeconds(_backgroundID, background);
-    _backgroundID = background;
-    _display.crossfade(_skinNumber, background, seconds);
+    _display.crossfade(_skinNumber, GameData::getInstance()->getGameBackGoundID());
 }
 
 void FGUIGameScene::onChangeProgressBar(engine::Object* payload) {
@@ -422,19 +387,13 @@ void FGUIGameScene::onChangeLife(engine::Object* payload) {
     const auto* life = as<CCInt>(payload);
     if (!life)
         return;
-    setPage(_main, "m_life", life->value);
+    selectPage(_main, "m_life", life->value);
     GameData::getInstance()->setSongLife(life->value);
 }
 
 void FGUIGameScene::onChangeJudge(engine::Object* payload) {
-    const auto* judge = as<CComob>(payload);
-    if (!judge || !_main)
-        return;
-    if (PlayFieldDisplay::isHit(judge->judge)) {
-        GameData& data = *GameData::getInstance();
-        data.setCheckBlockNumber(data.getCheckBlockNumber() + 1);
-    }
-    _display.showJudge(*_main, judge->judge);
+    if (_main)
+        _display.followJudge(*_main, payload);
 }
 
 void FGUIGameScene::onChangeCoins(engine::Object* payload) {
@@ -464,8 +423,7 @@ void FGUIGameScene::onChangeCoins(engine::Object* payload) {
 }
 
 void FGUIGameScene::showBlockAni(engine::Object* payload) {
-    if (const auto* effect = as<CCPos1>(payload))
-        _display.showTileEffect(*getUIRoot(), {effect->x, effect->y}, effect->kind);
+    _display.followTileEffect(*getUIRoot(), payload);
 }
 
 void FGUIGameScene::relivePauseGame(engine::Object*) {
@@ -497,7 +455,7 @@ void FGUIGameScene::onChangeRelive(engine::Object* payload) {
     if (FGUIReliveLayer* open = _reliveLayer.get())
         open->removeFromParent();
     GameData::getInstance()->setSongLife(answer->value);
-    setPage(_main, "m_life", answer->value);
+    selectPage(_main, "m_life", answer->value);
     if (_blockLayer) {
         _blockLayer->setLife(static_cast<float>(answer->value));
         _blockLayer->setReliveBlock();
@@ -524,10 +482,10 @@ void FGUIGameScene::showReliveProtect(engine::Object*) {
     _protectPanel = panel.get();
     // Each page shows the seconds left; the calls end with the panel, so a newer protection is never cut short.
     ui::Component* raw = panel.get();
-    setPage(raw, "c1", protectionSeconds - 1);
+    selectPage(raw, protectionSeconds - 1);
     for (int second = 1; second < protectionSeconds; ++second)
         ui::Tween::delayedCall(raw, static_cast<float>(second),
-                               [raw, second] { setPage(raw, "c1", protectionSeconds - 1 - second); });
+                               [raw, second] { selectPage(raw, protectionSeconds - 1 - second); });
     ui::Tween::delayedCall(raw, static_cast<float>(protectionSeconds), [this, raw] {
         raw->removeFromParent();
         endProtection();

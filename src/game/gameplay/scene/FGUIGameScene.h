@@ -79,11 +79,9 @@ private:
     void endProtection();
     void openResult();
     void showChild(const char* path, bool visible);
-    void loadBackgrounds(int skin) const;
 
     bool _firstGame;
     int _skinNumber;
-    int _backgroundID = 0;
     bool _started = false;
     bool _over = false;
     bool _inRelive = false;

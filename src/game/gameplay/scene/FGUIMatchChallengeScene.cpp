@@ -6,27 +6,26 @@
 #include "game/data/match/MatchManger.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
+#include "game/gameplay/scene/SongFetch.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/platform/FunctionLibrary.h"
-#include "game/platform/HttpDownLoadingHelper.h"
 #include "game/platform/MobileAdsLibrary.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
+#include "game/screens/ControllerPage.h"
 #include "game/screens/home/ProfilePictures.h"
 
-#include "ui/Controller.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr char backgroundPicture[] = "bg/pk_bg.png";
 constexpr char loadingMusic[] = "sound/loading.mp3";
 constexpr char foundSound[] = "sound/match_chellenge.mp3";
 constexpr char quitSound[] = "sound/menuClick.mp3";
@@ -63,13 +62,6 @@ float randomSecond() {
     return static_cast<float>(std::rand()) * 0x1p-31f;
 }
 
-void showPage(ui::Component& panel, const char* controller, int page) {
-    if (ui::Controller* found = panel.getController(controller))
-        found->setSelectedIndex(page);
-    else
-        engine::log::warning(std::string("Missing controller '") + controller + "' of " + panel.getName());
-}
-
 engine::Notifications& notifications() {
     return engine::Engine::instance().notifications();
 }
@@ -102,10 +94,7 @@ void FGUIMatchChallengeScene::continueInit() {
     _curSong = SongRecordManager::getInstance()->getCurPlaySong();
     ui::Root* root = getUIRoot();
 
-    _background = ui::Loader::create(backgroundPicture);
-    _background->setFill(ui::Loader::Fill::Stretch);
-    _background->setSize(root->getSize());
-    root->addChild(_background);
+    _background = addBackdrop(*root, backdrop::match);
 
     _view = root->addFullScreen("MatchChallengLayer", "main");
     if (_view) {
@@ -119,8 +108,8 @@ void FGUIMatchChallengeScene::continueInit() {
             auto* panel = _view->child<ui::Component>(engine::format("m_player%d", number));
             if (!panel)
                 continue;
-            showPage(*panel, "c1", robotLook);
-            showPage(*panel, "c2", waitingLook);
+            selectPage(panel, "c1", robotLook);
+            selectPage(panel, "c2", waitingLook);
             panel->setText("m_playerName", getLocalString("Match_Waiting"));
             uiHelpers::playForever(*panel, "wait", 0.15f * static_cast<float>(number));
         }
@@ -129,13 +118,7 @@ void FGUIMatchChallengeScene::continueInit() {
     }
     _updateChallengeUI();
 
-    SongManger& songs = *SongManger::getInstance();
-    if (_curSong && songs.isNeedDownLoad(_curSong->getSongID(), false)) {
-        HttpDownLoadingHelper& downloads = *HttpDownLoadingHelper::getInstance();
-        if (songs.isNeedDownLoad(_curSong->getSongID(), true))
-            downloads.DownloadMusicToSandBox(_curSong->getListenFile());
-        downloads.DownloadMusicToSandBox(_curSong->getSongFile());
-    } else {
+    if (!songFetch::startIfMissing(_curSong)) {
         initStepsFunc();
         schedule(
             "updateProgress", [this](float seconds) { updateProgress(seconds); }, progressInterval);
@@ -145,15 +128,10 @@ void FGUIMatchChallengeScene::continueInit() {
 
 void FGUIMatchChallengeScene::initStepsFunc() {
     _loadSteps.push_back([this] {
-        if (!loadChart())
+        if (!songFetch::loadChart(_curSong))
             leaveForHome();
     });
     _loadSteps.push_back([this] { _songReady = true; });
-}
-
-bool FGUIMatchChallengeScene::loadChart() {
-    const int fileType = _curSong ? _curSong->getFileType() : 0;
-    return SongManger::getInstance()->loadSong(GameData::getInstance()->getPlaySongID(), fileType);
 }
 
 void FGUIMatchChallengeScene::setStateText(int percent) {
@@ -192,8 +170,8 @@ void FGUIMatchChallengeScene::_updateChallengeUI() {
     const RobotModel* entry = MatchManger::getInstance()->getRobotByIndex(_panelsShown);
     auto* panel = _view ? _view->child<ui::Component>(engine::format("m_player%d", _panelsShown + 1)) : nullptr;
     if (panel && entry) {
-        showPage(*panel, "c1", entry->getIsMe() ? playerLook : robotLook);
-        showPage(*panel, "c2", filledLook);
+        selectPage(panel, "c1", entry->getIsMe() ? playerLook : robotLook);
+        selectPage(panel, "c2", filledLook);
         const int headID = entry->getRobotHeadID();
         panel->setPicture("m_headBtn.frame", ProfilePictures::frame(0));
         // A player who has chosen no picture gets the tutorial song's, which becomes the profile picture.
@@ -251,7 +229,7 @@ void FGUIMatchChallengeScene::revealAfterDownload() {
 void FGUIMatchChallengeScene::startWithChart() {
     if (_leaving)
         return;
-    if (loadChart())
+    if (songFetch::loadChart(_curSong))
         _onGameSecene();
     else
         leaveForHome();

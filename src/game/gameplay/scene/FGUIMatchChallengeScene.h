@@ -53,7 +53,6 @@ private:
     void revealAfterDownload();
     /// Loads the match song's chart and begins the match; a chart that cannot be played sends the player home.
     void startWithChart();
-    bool loadChart();
     void leaveForHome();
 
     SongRecordModel* _curSong = nullptr;

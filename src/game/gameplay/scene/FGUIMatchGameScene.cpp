@@ -11,22 +11,20 @@
 #include "game/gameplay/FGUIBlockLayer.h"
 #include "game/gameplay/RunNotifications.h"
 #include "game/gameplay/scene/FGUIMatchGameBGLayer.h"
+#include "game/gameplay/scene/RunStart.h"
 #include "game/gameplay/scene/UiHelpers.h"
-#include "game/platform/DeviceLibrary.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/CountdownText.h"
 #include "game/screens/home/ProfilePictures.h"
 
-#include "ui/Controller.h"
 #include "ui/Loader.h"
 #include "ui/Package.h"
 #include "ui/Transition.h"
 #include "ui/Tween.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 #include <cstdlib>
 
@@ -40,13 +38,7 @@ constexpr char winSound[] = "sound/matchWin.mp3";
 constexpr char loseSound[] = "sound/matchClose.mp3";
 constexpr const char* preloadedEffects[] = {"sound/coins.mp3", "sound/switchscene1_2.mp3", startSound, countdownSound,
                                             dropOutSound};
-/// Devices with more free memory than this, in MiB, can afford effects and vibration.
-constexpr int64_t lowMemory = 511;
 constexpr int lives = 1;
-constexpr int startLane = 1;
-
-constexpr int blockLayerOrder = 8;
-constexpr int mainOrder = 9;
 
 /// The numbers shown from the scene's start, and when each comes; the run starts after the last.
 struct CountdownStep {
@@ -87,8 +79,7 @@ FGUIMatchGameScene::FGUIMatchGameScene()
         SongManger::getInstance()->preLoadEffect(effect);
     GameData& data = *GameData::getInstance();
     data.setSavePlaySongID(data.getPlaySongID());
-    data.setTryShopSkinID(SkinManger::getInstance()->getSkinID());
-    data.setIsDeviceLowShowAni(DeviceLibrary::getInstance()->getMemoryFree() > lowMemory);
+    runStart::fitToDevice();
 }
 
 FGUIMatchGameScene::~FGUIMatchGameScene() {
@@ -97,15 +88,7 @@ FGUIMatchGameScene::~FGUIMatchGameScene() {
 }
 
 void FGUIMatchGameScene::resetRun() {
-    GameData& data = *GameData::getInstance();
-    data.setGameBackGoundID(1);
-    data.setSongLife(lives);
-    data.setSongScore(0);
-    data.setSongStar(0);
-    data.setSongCoins(0);
-    data.setSongComob(0);
-    data.setSongProgress(0);
-    data.setBlockIndex(startLane);
+    runStart::resetCounters(lives);
     MatchManger::getInstance()->setSongIntegral(0);
 }
 
@@ -137,24 +120,21 @@ void FGUIMatchGameScene::onExit() {
 }
 
 void FGUIMatchGameScene::continueInit() {
-    GameData& data = *GameData::getInstance();
-    const SongRecordModel* record = SongRecordManager::getInstance()->getCurPlaySong();
-    data.setGameBackGoundID(record && !record->getNormalBlockStart() ? 3 : 1);
+    const int background = runStart::openingBackground();
     PlayFieldDisplay::preloadBackgrounds(_skinNumber);
-    _backgroundID = data.getGameBackGoundID();
 
     ui::Root& root = *getUIRoot();
-    _display.addBackgrounds(root, _skinNumber, _backgroundID);
+    _display.addBackgrounds(root, _skinNumber, background);
     _bgLayer = FGUIMatchGameBGLayer::create();
     root.addChild(_bgLayer);
     _blockLayer = engine::make<FGUIBlockLayer>();
     _blockLayer->handleInit();
-    root.addChild(_blockLayer, blockLayerOrder);
+    root.addChild(_blockLayer, PlayFieldDisplay::tilesOrder);
 
     _main = root.addFullScreen(package, "main");
     if (!_main)
         return;
-    _main->setSortingOrder(mainOrder);
+    _main->setSortingOrder(PlayFieldDisplay::viewOrder);
     _main->setText("m_score", "0");
     buildSongInfo();
     placePanels();
@@ -169,10 +149,7 @@ void FGUIMatchGameScene::buildSongInfo() {
         return;
     info->setText("m_songname", record->getSongName());
     info->setText("m_author", record->getAuthor());
-    if (ui::Controller* hard = info->getController("hard"))
-        hard->setSelectedIndex(record->getHardState());
-    else
-        engine::log::warning("Missing controller 'hard' of " + info->getResourceURL());
+    selectPage(info, "hard", record->getHardState());
 }
 
 void FGUIMatchGameScene::placePanels() {
@@ -264,26 +241,16 @@ void FGUIMatchGameScene::fillPanel(ui::Component& panel, RobotModel& entry) {
 }
 
 void FGUIMatchGameScene::onChangeJudge(engine::Object* payload) {
-    const auto* judge = as<CComob>(payload);
-    if (!judge || !_main)
-        return;
-    if (PlayFieldDisplay::isHit(judge->judge)) {
-        GameData& data = *GameData::getInstance();
-        data.setCheckBlockNumber(data.getCheckBlockNumber() + 1);
-    }
-    _display.showJudge(*_main, judge->judge);
+    if (_main)
+        _display.followJudge(*_main, payload);
 }
 
 void FGUIMatchGameScene::showBlockAni(engine::Object* payload) {
-    if (const auto* effect = as<CCPos1>(payload))
-        _display.showTileEffect(*getUIRoot(), {effect->x, effect->y}, effect->kind);
+    _display.followTileEffect(*getUIRoot(), payload);
 }
 
 void FGUIMatchGameScene::onChangeBackground(engine::Object*) {
-    const int background = GameData::getInstance()->getGameBackGoundID();
-    const float seconds = PlayFieldDisplay::crossfadeSeconds(_backgroundID, background);
-    _backgroundID = background;
-    _display.crossfade(_skinNumber, background, seconds);
+    _display.crossfade(_skinNumber, GameData::getInstance()->getGameBackGoundID());
 }
 
 void FGUIMatchGameScene::relivePauseGame(engine::Object*) {

@@ -56,7 +56,6 @@ private:
     void showEnding(bool won);
 
     int _skinNumber;
-    int _backgroundID = 0;
     bool _over = false;
     bool _ending = false;
 

@@ -10,6 +10,7 @@
 #include "game/gameplay/scene/FGUIMatchOverItem.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/platform/FGUIAdMobHandler.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/SongPictures.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr char clickSound[] = "sound/startBtn.mp3";
 constexpr char favouriteSound[] = "sound/favoriteBtn.mp3";
-constexpr char backgroundPicture[] = "bg/pk_bg.png";
 constexpr char coinsReason[] = "matchover_reward";
 /// Each row's entry starts this much after the one above it.
 constexpr float rowDelayStep = 0.15f;
@@ -96,10 +96,7 @@ void FGUIMatchOverScene::continueInit() {
     const std::optional<int> stageDiamonds = FGUIMatchLevelUpLayer::passStage();
 
     ui::Root& root = *getUIRoot();
-    auto background = ui::Loader::create(backgroundPicture);
-    background->setFill(ui::Loader::Fill::Stretch);
-    background->setSize(root.getSize());
-    root.addChild(background);
+    addBackdrop(root, backdrop::match);
     _main = root.addFullScreen("MatchOverScene", "main");
     if (_main) {
         showTexts(coins, diamonds);
@@ -197,17 +194,8 @@ void FGUIMatchOverScene::onChangeDiamond(engine::Object*) {
         _main->setText("m_diamonds", engine::format("%d", data().getTotalDiamond()));
 }
 
-bool FGUIMatchOverScene::takeWayOn(ui::Event& event) {
-    auto* button = dynamic_cast<ui::Object*>(event.sender);
-    if (_isLeaving || !button || !button->isTouchable())
-        return false;
-    button->setTouchable(false);
-    data().playEffect(clickSound);
-    return true;
-}
-
 void FGUIMatchOverScene::onQiutBtn(ui::Event& event) {
-    if (!takeWayOn(event))
+    if (!uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     _isLeaving = true;
     // The match flag stays set, so the home opens on its PK tab.
@@ -216,7 +204,7 @@ void FGUIMatchOverScene::onQiutBtn(ui::Event& event) {
 
 // A rematch whose draw finds no song starts nothing; its button stays dead, and home is still open.
 void FGUIMatchOverScene::onRematchBtn(ui::Event& event) {
-    if (!takeWayOn(event))
+    if (!uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     MatchManger& pk = match();
     pk.resetMatchRankInfo();

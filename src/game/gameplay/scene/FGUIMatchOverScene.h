@@ -63,8 +63,6 @@ private:
     void buildButtons();
     void buildList();
     void openLevelUp(int reward);
-    /// Takes the way on that `event`'s button stands for, once: a second finger or tap finds it taken.
-    bool takeWayOn(ui::Event& event);
 
     SongRecordModel* _curSong;
     std::array<engine::Ref<RobotModel>, MatchManger::participantCount> _enddingRobots;

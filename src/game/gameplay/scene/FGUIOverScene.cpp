@@ -15,6 +15,7 @@
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/platform/MobileAdsLibrary.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/SongPictures.h"
@@ -47,7 +48,6 @@ constexpr const char* starSounds[] = {"sound/firstStarSound.mp3", "sound/secondS
                                       "sound/thirdStarSound.mp3"};
 /// Each star's sound, after the entry ends: as that star lands.
 constexpr float starSoundDelays[] = {0.2f, 0.5f, 0.8f};
-constexpr char backgroundPicture[] = "bg/sy_bg_1.png";
 constexpr char confettiEffect[] = "bg/particle_caidai.plist";
 constexpr char coinsReason[] = "pass_reward";
 constexpr char nextSongPlacement[] = "nextsong";
@@ -188,10 +188,7 @@ void FGUIOverScene::continueInit() {
     const int points = creditBattlePass();
 
     ui::Root& root = *getUIRoot();
-    auto background = ui::Loader::create(backgroundPicture);
-    background->setFill(ui::Loader::Fill::Stretch);
-    background->setSize(root.getSize());
-    root.addChild(background);
+    addBackdrop(root, backdrop::home);
     _main = root.addFullScreen("GameOverScene", "main");
     if (auto coinsView = FGUICoinsView::create(true))
         root.addChild(coinsView);
@@ -397,25 +394,15 @@ void FGUIOverScene::onChangeNetWorkState(engine::Object* payload) {
     FGUINetWorkLayer::followNetworkState(*getUIRoot(), payload);
 }
 
-bool FGUIOverScene::takeWayOn(ui::Event& event) {
-    auto* button = dynamic_cast<ui::Object*>(event.sender);
-    // A second finger, or a second tap in the same step, finds the way already taken.
-    if (_isLeaving || !button || !button->isTouchable())
-        return false;
-    button->setTouchable(false);
-    data().playEffect(clickSound);
-    return true;
-}
-
 void FGUIOverScene::onHomeBtn(ui::Event& event) {
-    if (!takeWayOn(event))
+    if (!uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     _isLeaving = true;
     navigation::openHome();
 }
 
 void FGUIOverScene::onResetBtn(ui::Event& event) {
-    if (!takeWayOn(event))
+    if (!uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     _isLeaving = true;
     data().setSelectSongType(replayStart);
@@ -423,7 +410,7 @@ void FGUIOverScene::onResetBtn(ui::Event& event) {
 }
 
 void FGUIOverScene::onNextSongBtn(ui::Event& event) {
-    if (!_nextSong || !takeWayOn(event))
+    if (!_nextSong || !uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     _isLeaving = true;
     data().setSelectSongType(nextSongStart);
@@ -431,7 +418,7 @@ void FGUIOverScene::onNextSongBtn(ui::Event& event) {
 }
 
 void FGUIOverScene::onNextAdsSongBtn(ui::Event& event) {
-    if (!takeWayOn(event))
+    if (!uiHelpers::takeWayOn(event, _isLeaving, clickSound))
         return;
     const engine::WeakRef<FGUIOverScene> self(this);
     const auto again = [self] {

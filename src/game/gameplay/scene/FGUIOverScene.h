@@ -72,8 +72,6 @@ private:
     void announceCoins();
     /// The chest pays as it opens, so it waits for the run's coins to land: the top bar then counts the two apart.
     void openChestWhenFull();
-    /// Takes the way on that `event`'s button stands for, once: the button and every other way on go dead.
-    bool takeWayOn(ui::Event& event);
 
     SongRecordModel* _curSong;
     SongRecordModel* _nextSong = nullptr;

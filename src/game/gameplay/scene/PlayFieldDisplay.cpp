@@ -1,6 +1,7 @@
 #include "game/gameplay/scene/PlayFieldDisplay.h"
 
 #include "game/data/GameData.h"
+#include "game/data/NotificationPayloads.h"
 #include "game/gameplay/scene/PlayGeometry.h"
 
 #include "ui/Package.h"
@@ -80,6 +81,7 @@ void PlayFieldDisplay::addBackgrounds(ui::Root& root, int skin, int background) 
     _back = makeBackground(root, picture);
     _front = makeBackground(root, picture);
     _front->setAlpha(0);
+    _shown = background;
 }
 
 void PlayFieldDisplay::showBackground(int skin, int background) {
@@ -93,13 +95,31 @@ void PlayFieldDisplay::showBothBackgrounds(int skin, int background) {
         _front->setIcon(backgroundPicture(skin, background));
 }
 
-void PlayFieldDisplay::crossfade(int skin, int background, float seconds) {
+void PlayFieldDisplay::crossfade(int skin, int background) {
+    const float seconds = crossfadeSeconds(_shown, background);
+    _shown = background;
     if (!_back || !_front)
         return;
     _back->setIcon(_front->getIcon());
     fade(*_back, 1, 0, seconds);
     _front->setIcon(backgroundPicture(skin, background));
     fade(*_front, 0, 1, seconds);
+}
+
+void PlayFieldDisplay::followJudge(ui::Component& view, engine::Object* payload) {
+    const auto* judge = dynamic_cast<const CComob*>(payload);
+    if (!judge)
+        return;
+    if (isHit(judge->judge)) {
+        GameData& data = *GameData::getInstance();
+        data.setCheckBlockNumber(data.getCheckBlockNumber() + 1);
+    }
+    showJudge(view, judge->judge);
+}
+
+void PlayFieldDisplay::followTileEffect(ui::Root& root, engine::Object* payload) {
+    if (const auto* effect = dynamic_cast<const CCPos1*>(payload))
+        showTileEffect(root, {effect->x, effect->y}, effect->kind);
 }
 
 void PlayFieldDisplay::showJudge(ui::Component& view, int judge) {

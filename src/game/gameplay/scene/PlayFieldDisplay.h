@@ -8,7 +8,8 @@
 
 /// What the solo and the match scenes show of a run around the play field: the two full-window backgrounds that
 /// crossfade when a tile brings another background, the judge words, the effects of hit and missed tiles, and the
-/// pulse of the score. The scene forwards the run's notifications; this holds no state of the run itself.
+/// pulse of the score. The scene forwards the run's notifications; this keeps only what is on the screen, and counts
+/// the hits in the player data.
 class PlayFieldDisplay {
 public:
     struct Style {
@@ -18,6 +19,11 @@ public:
         float wordHeight;
         float endWordHeight;
     };
+
+    /// Where the run's layers stand on the root, in front of the backgrounds and the tile effects: the tiles, then
+    /// the scene's view.
+    static constexpr int tilesOrder = 8;
+    static constexpr int viewOrder = 9;
 
     /// Whether a judge counts as a hit: good, perfect or perfect+.
     static bool isHit(int judge) { return judge >= 0 && judge <= 2; }
@@ -36,12 +42,18 @@ public:
     void showBackground(int skin, int background);
     /// Both show it.
     void showBothBackgrounds(int skin, int background);
-    void crossfade(int skin, int background, float seconds);
+    /// Crossfades from the background that the last crossfade, or the adding, brought to `background` of `skin`,
+    /// taking as long as `crossfadeSeconds` says for the two.
+    void crossfade(int skin, int background);
 
     /// Replaces the word shown with the judge's; an unknown judge only removes it. The end-of-song words sound.
     void showJudge(ui::Component& view, int judge);
+    /// A tile's judge as the run posts it: a hit counts in the player data, and its word shows on `view`.
+    void followJudge(ui::Component& view, engine::Object* payload);
     /// A hit (kind 0) or a miss (kind 1) at a point of the root, under the tiles.
     void showTileEffect(ui::Root& root, engine::Vec2 point, int kind);
+    /// The same, from the point and kind that the run posts.
+    void followTileEffect(ui::Root& root, engine::Object* payload);
     /// Shows the score; it pulses unless a pulse is running.
     void showScore(ui::Object& score, int value);
 
@@ -52,6 +64,7 @@ private:
     Style _style;
     engine::Ref<ui::Loader> _back;
     engine::Ref<ui::Loader> _front;
+    int _shown = 0;
     engine::WeakRef<ui::Object> _word;
     bool _pulsing = false;
 };

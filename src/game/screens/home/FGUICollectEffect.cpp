@@ -83,13 +83,29 @@ void FGUICollectEffect::payDiamonds(int amount, const std::string& reason, int s
 }
 
 void FGUICollectEffect::showCoins(int sortingOrder) {
-    fly(coinType, FGUICoinsView::coinTarget, {}, sortingOrder,
-        [](engine::Object*) { engine::Engine::instance().notifications().post(notifyChangeTotalCoins); });
+    showReward(true, false, sortingOrder);
 }
 
 void FGUICollectEffect::showDiamonds(int sortingOrder) {
-    fly(diamondType, FGUICoinsView::diamondTarget, {}, sortingOrder,
-        [](engine::Object*) { engine::Engine::instance().notifications().post(notifyChangeTotalDiamond); });
+    showReward(false, true, sortingOrder);
+}
+
+bool FGUICollectEffect::showReward(bool coins, bool diamonds, int sortingOrder, std::function<void()> then) {
+    if (!coins && !diamonds)
+        return false;
+    const int type = coins && diamonds ? coinAndDiamondType : coins ? coinType : diamondType;
+    const engine::Vec2 first = coins ? FGUICoinsView::coinTarget : FGUICoinsView::diamondTarget;
+    const engine::Vec2 second = coins && diamonds ? FGUICoinsView::diamondTarget : engine::Vec2{};
+    fly(type, first, second, sortingOrder, [coins, diamonds, then = std::move(then)](engine::Object*) {
+        engine::Notifications& notifications = engine::Engine::instance().notifications();
+        if (coins)
+            notifications.post(notifyChangeTotalCoins);
+        if (diamonds)
+            notifications.post(notifyChangeTotalDiamond);
+        if (then)
+            then();
+    });
+    return true;
 }
 
 FGUICollectEffect::~FGUICollectEffect() = default;

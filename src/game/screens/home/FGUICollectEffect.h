@@ -39,6 +39,9 @@ public:
     /// that is stored when it is won and shown later.
     static void showCoins(int sortingOrder);
     static void showDiamonds(int sortingOrder);
+    /// The flight of coins, diamonds or both, one effect for the two: when it lands, the coins are announced, then
+    /// the diamonds, then `then` runs. Shows nothing and returns false when neither is set; `then` does not run.
+    static bool showReward(bool coins, bool diamonds, int sortingOrder, std::function<void()> then = {});
     /// Adds a flight to the UI root at `sortingOrder` and plays it; `landed` runs when it ends. Null without a root.
     static engine::Ref<FGUICollectEffect> fly(int type, engine::Vec2 goldPos, engine::Vec2 diamondPos, int sortingOrder,
                                               Callback landed);

@@ -5,6 +5,7 @@
 #include "game/data/NotificationPayloads.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/platform/MyConnectivityManager.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/home/FGUIChangView.h"
 #include "game/screens/home/FGUICoinsView.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char backgroundPicture[] = "bg/sy_bg_1.png";
 constexpr char popupSound[] = "sound/windowsopen.mp3";
 constexpr const char* touchEffects[] = {"UI/Clik2.plist", "UI/Clik3.plist"};
 constexpr float dailyChellengeDelay = 0.8f;
@@ -61,10 +61,7 @@ void FGUIHomeScene::continueInit() {
     ui::Root* root = getUIRoot();
     const engine::Size window = root->getSize();
 
-    auto background = ui::Loader::create(backgroundPicture);
-    background->setFill(ui::Loader::Fill::Stretch);
-    background->setSize(window);
-    root->addChild(background, backgroundOrder);
+    addBackdrop(*root, backdrop::home, backgroundOrder);
 
     if ((_coinsView = FGUICoinsView::create(true)))
         root->addChild(_coinsView, topBarOrder);

@@ -2,14 +2,12 @@
 
 #include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
-#include "game/data/CurrencyNotifications.h"
 #include "game/data/GameData.h"
 #include "game/data/PersonManger.h"
 #include "game/data/SkinManger.h"
 #include "game/data/activity/ActivityManager.h"
 #include "game/data/songs/SongRecordManager.h"
 #include "game/screens/ControllerPage.h"
-#include "game/screens/home/FGUICoinsView.h"
 #include "game/screens/home/FGUICollectEffect.h"
 #include "game/screens/meta/BattlePassTrack.h"
 #include "game/screens/meta/TokenBoxChest.h"
@@ -37,10 +35,6 @@ constexpr int playPage = 1;
 
 GameData& data() {
     return *GameData::getInstance();
-}
-
-void post(const char* name) {
-    engine::Engine::instance().notifications().post(name);
 }
 
 } // namespace
@@ -162,21 +156,7 @@ void FGUIBattlePassRewardLayer::onChangeReward(bool isNomal) {
     if (!row)
         return;
     const BattlePassTrack track = BattlePassTrack::of(*row, isNomal);
-    const bool coins = track.coins >= 1;
-    const bool diamonds = track.diamonds >= 1;
-    if (!coins && !diamonds)
-        return;
-    const int type = coins && diamonds ? FGUICollectEffect::coinAndDiamondType
-                     : coins           ? FGUICollectEffect::coinType
-                                       : FGUICollectEffect::diamondType;
-    const engine::Vec2 first = coins ? FGUICoinsView::coinTarget : FGUICoinsView::diamondTarget;
-    const engine::Vec2 second = coins && diamonds ? FGUICoinsView::diamondTarget : engine::Vec2{};
-    FGUICollectEffect::fly(type, first, second, overlayOrder, [coins, diamonds](engine::Object*) {
-        if (coins)
-            post(notifyChangeTotalCoins);
-        if (diamonds)
-            post(notifyChangeTotalDiamond);
-    });
+    FGUICollectEffect::showReward(track.coins >= 1, track.diamonds >= 1, overlayOrder);
 }
 
 void FGUIBattlePassRewardLayer::onClickPlayBtn(ui::Event&) {

@@ -3,6 +3,7 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 
 #include "ui/Loader.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr char backgroundPicture[] = "bg/pk_bg.png";
 constexpr char clickSound[] = "sound/startBtn.mp3";
 constexpr const char* tipNames[] = {"m_tips1", "m_tips2", "m_tips3"};
 constexpr const char* tipKeys[] = {"PK_Rule_Info1", "PK_Rule_Info2", "PK_Rule_Info3"};
@@ -44,10 +44,7 @@ void FGUIMatchRuleLayer::handleInit() {
     if (const ui::Root* root = ui::Root::current())
         setSize(root->getSize());
     setOpaque(true);
-    auto background = ui::Loader::create(backgroundPicture);
-    background->setFill(ui::Loader::Fill::Stretch);
-    background->setSize(getSize());
-    addChild(background);
+    addBackdrop(*this, backdrop::match);
     _view = addFullScreen("MatchingLayer", "RuleLayer");
     if (!_view)
         return;

@@ -8,6 +8,7 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/platform/FunctionLibrary.h"
+#include "game/screens/Backdrop.h"
 #include "game/screens/Progress.h"
 #include "game/screens/home/FGUINetWorkLayer.h"
 #include "game/screens/home/ProfilePictures.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr char backgroundPicture[] = "bg/pk_bg.png";
 constexpr char clickSound[] = "sound/startBtn.mp3";
 constexpr char matchSound[] = "sound/matchClick.mp3";
 
@@ -70,10 +70,7 @@ void FGUIMatchingLayer::handleInit() {
     ui::Component::handleInit();
     if (const ui::Root* root = ui::Root::current())
         setSize(root->getSize());
-    auto background = ui::Loader::create(backgroundPicture);
-    background->setFill(ui::Loader::Fill::Stretch);
-    background->setSize(getSize());
-    addChild(background);
+    addBackdrop(*this, backdrop::match);
     _view = addFullScreen("MatchingLayer", "main");
     if (!_view)
         return;

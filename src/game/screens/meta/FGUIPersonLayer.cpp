@@ -5,7 +5,6 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/home/ProfileNotifications.h"
-#include "game/screens/home/ProfilePictures.h"
 #include "game/screens/meta/FGUIPersonBannerItem.h"
 #include "game/screens/meta/FGUIPersonFrameItem.h"
 #include "game/screens/meta/FGUIPersonProfileItem.h"
@@ -15,7 +14,6 @@
 
 #include "ui/Button.h"
 #include "ui/List.h"
-#include "ui/Loader.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 #include "ui/TextField.h"
@@ -107,11 +105,7 @@ FGUIPersonLayer::FGUIPersonLayer()
     const auto observe = [this](const char* name, void (FGUIPersonLayer::*handler)(engine::Object*)) {
         notifications().observe(this, name, [this, handler](engine::Object* payload) { (this->*handler)(payload); });
     };
-    observe(notifyChangeCoinsViewAvatar, &FGUIPersonLayer::_onChangeAvatar);
-    observe(notifyChangeCoinsViewFrame, &FGUIPersonLayer::_onChangeFrame);
-    observe(notifyChangeCoinsViewBanner, &FGUIPersonLayer::_onChangeBanner);
-    observe(notifyChangeCoinsViewNickName, &FGUIPersonLayer::_onChangeNickName);
-    observe(notifyChangeCoinsViewCountry, &FGUIPersonLayer::_onChangeCountry);
+    _header.observe(this);
     observe(notifyChangePersonList, &FGUIPersonLayer::_changListInfo);
 }
 
@@ -139,23 +133,14 @@ void FGUIPersonLayer::findHeader() {
     auto* info = _view->child<ui::Component>("m_personInfo");
     if (!info)
         return;
-    _banner = info->child<ui::Loader>("m_banner");
-    if ((_head = info->child<ui::Button>("m_head"))) {
-        _head->setTouchable(false);
-        _frame = _head->child<ui::Loader>("frame");
-        _avatar = _head->child<ui::Loader>("icon.icon");
-    }
-    if ((_country = info->child<ui::Button>("m_country")))
-        _country->setTouchable(false);
-    if (auto* name = info->child<ui::Component>("m_name")) {
-        _name = name->child<ui::TextField>("title");
+    _header.bind(*info);
+    // A preview: only the pages below change it.
+    if (ui::Button* head = _header.head())
+        head->setTouchable(false);
+    if (ui::Button* country = _header.country())
+        country->setTouchable(false);
+    if (ui::Component* name = _header.name())
         name->setVisible("n1", false);
-    }
-    _onChangeAvatar(nullptr);
-    _onChangeFrame(nullptr);
-    _onChangeBanner(nullptr);
-    _onChangeNickName(nullptr);
-    _onChangeCountry(nullptr);
 }
 
 void FGUIPersonLayer::findPages() {
@@ -302,31 +287,6 @@ void FGUIPersonLayer::_renderRegionListItem(int index, ui::Object* item) {
         return;
     const std::string& key = _countryKeys[index];
     row->setPersonRegionItem(key, _countries.at(key));
-}
-
-void FGUIPersonLayer::_onChangeAvatar(engine::Object*) {
-    if (_avatar)
-        _avatar->setIcon(ProfilePictures::playerAvatar());
-}
-
-void FGUIPersonLayer::_onChangeFrame(engine::Object*) {
-    if (_frame)
-        _frame->setIcon(ProfilePictures::frame(data().getPlayerFrameID()));
-}
-
-void FGUIPersonLayer::_onChangeBanner(engine::Object*) {
-    if (_banner)
-        _banner->setIcon(ProfilePictures::banner(data().getPlayerBannerID()));
-}
-
-void FGUIPersonLayer::_onChangeNickName(engine::Object*) {
-    if (_name)
-        _name->setText(data().getPlayerName());
-}
-
-void FGUIPersonLayer::_onChangeCountry(engine::Object*) {
-    if (_country)
-        _country->setIcon(ProfilePictures::flag(data().getPlayerCountryID()));
 }
 
 void FGUIPersonLayer::close() {

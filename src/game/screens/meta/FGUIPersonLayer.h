@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/PersonManger.h"
+#include "game/screens/ProfileHeader.h"
 
 #include "ui/Component.h"
 
@@ -12,7 +13,6 @@ namespace ui {
 class Button;
 class Controller;
 class List;
-class Loader;
 class TextField;
 class TextInput;
 } // namespace ui
@@ -58,11 +58,6 @@ public:
 private:
     void findHeader();
     void findPages();
-    void _onChangeAvatar(engine::Object* payload);
-    void _onChangeFrame(engine::Object* payload);
-    void _onChangeBanner(engine::Object* payload);
-    void _onChangeNickName(engine::Object* payload);
-    void _onChangeCountry(engine::Object* payload);
 
     void _renderSelectListItem(int index, ui::Object* item);
     void _renderProfileListItem(int index, ui::Object* item);
@@ -84,12 +79,7 @@ private:
     /// The page filled last, -1 before the first.
     int _filledPage = -1;
 
-    ui::Loader* _banner = nullptr;
-    ui::Button* _head = nullptr;
-    ui::Loader* _frame = nullptr;
-    ui::Loader* _avatar = nullptr;
-    ui::Button* _country = nullptr;
-    ui::TextField* _name = nullptr;
+    ProfileHeader _header;
 
     ui::List* _selectList = nullptr;
     ui::List* _profileList = nullptr;

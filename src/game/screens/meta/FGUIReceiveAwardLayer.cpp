@@ -2,13 +2,11 @@
 
 #include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
-#include "game/data/CurrencyNotifications.h"
 #include "game/data/GameData.h"
 #include "game/data/SongWaveManger.h"
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/UiHelpers.h"
 #include "game/screens/BannerState.h"
-#include "game/screens/home/FGUICoinsView.h"
 #include "game/screens/home/FGUICollectEffect.h"
 #include "game/screens/home/FGUIRecommendLayer.h"
 #include "game/screens/meta/TokenBoxChest.h"
@@ -153,23 +151,9 @@ void FGUIReceiveAwardLayer::onClickReturnBtn(ui::Event&) {
 }
 
 void FGUIReceiveAwardLayer::showReward() {
-    const bool coins = _reward->getCoinsNum() >= 1;
-    const bool diamonds = _reward->getDiamondsNum() >= 1;
-    if (coins || diamonds) {
-        const int type = coins && diamonds ? FGUICollectEffect::coinAndDiamondType
-                         : coins           ? FGUICollectEffect::coinType
-                                           : FGUICollectEffect::diamondType;
-        const engine::Vec2 first = coins ? FGUICoinsView::coinTarget : FGUICoinsView::diamondTarget;
-        const engine::Vec2 second = coins && diamonds ? FGUICoinsView::diamondTarget : engine::Vec2{};
-        FGUICollectEffect::fly(type, first, second, overlayOrder, [coins, diamonds](engine::Object*) {
-            if (coins)
-                post(notifyChangeTotalCoins);
-            if (diamonds)
-                post(notifyChangeTotalDiamond);
-            post(notifyAutoShowRate);
-        });
+    if (FGUICollectEffect::showReward(_reward->getCoinsNum() >= 1, _reward->getDiamondsNum() >= 1, overlayOrder,
+                                      [] { post(notifyAutoShowRate); }))
         return;
-    }
     // The lookup gives the tutorial for a song that is not in the catalogue, which is no song to offer.
     SongRecordModel* record = _song >= 1 ? SongRecordManager::getInstance()->getRecord(_song) : nullptr;
     ui::Root* root = ui::Root::current();

@@ -8,13 +8,10 @@
 #include "game/platform/FunctionLibrary.h"
 #include "game/platform/HostSettings.h"
 #include "game/screens/Backdrop.h"
-#include "game/screens/home/ProfileNotifications.h"
-#include "game/screens/home/ProfilePictures.h"
 #include "game/screens/meta/FGUICoinLayer.h"
 #include "game/screens/meta/FGUILanguageLayer.h"
 
 #include "ui/Button.h"
-#include "ui/Loader.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 #include "ui/TextField.h"
@@ -63,11 +60,7 @@ FGUISettingLayer::FGUISettingLayer() {
             this, name, [this, handler](engine::Object* payload) { (this->*handler)(payload); });
     };
     observe(notifyLanguage, &FGUISettingLayer::_onChangeLanguage);
-    observe(notifyChangeCoinsViewAvatar, &FGUISettingLayer::_onChangeAvatar);
-    observe(notifyChangeCoinsViewFrame, &FGUISettingLayer::_onChangeFrame);
-    observe(notifyChangeCoinsViewBanner, &FGUISettingLayer::_onChangeBanner);
-    observe(notifyChangeCoinsViewNickName, &FGUISettingLayer::_onChangeNickName);
-    observe(notifyChangeCoinsViewCountry, &FGUISettingLayer::_onChangeCountry);
+    _header.observe(this);
 }
 
 FGUISettingLayer::~FGUISettingLayer() {
@@ -111,21 +104,13 @@ void FGUISettingLayer::findHeader() {
     auto* header = _view->child<ui::Component>("m_dataInfo");
     if (!header)
         return;
-    _banner = header->child<ui::Loader>("m_banner");
-    if (auto* head = header->child<ui::Button>("m_head")) {
+    _header.bind(*header);
+    if (ui::Button* head = _header.head())
         head->onClick(this, &FGUISettingLayer::onClickHeadBtn);
-        _frame = head->child<ui::Loader>("frame");
-        _avatar = head->child<ui::Loader>("icon.icon");
-    }
-    if ((_country = header->child<ui::Button>("m_country")))
-        _country->onClick(this, &FGUISettingLayer::onClickCountryBtn);
-    if ((_name = header->child<ui::Component>("m_name")))
-        _name->onClick(this, &FGUISettingLayer::onClickNameBtn);
-    _onChangeAvatar(nullptr);
-    _onChangeFrame(nullptr);
-    _onChangeBanner(nullptr);
-    _onChangeNickName(nullptr);
-    _onChangeCountry(nullptr);
+    if (ui::Button* country = _header.country())
+        country->onClick(this, &FGUISettingLayer::onClickCountryBtn);
+    if (ui::Component* name = _header.name())
+        name->onClick(this, &FGUISettingLayer::onClickNameBtn);
 }
 
 void FGUISettingLayer::onEnter() {
@@ -149,31 +134,6 @@ void FGUISettingLayer::_onChangeLanguage(engine::Object*) {
         _view->setText(label, getLocalString(key));
     if (_languageBtn)
         _languageBtn->setText(MultiLanguageManager::getInstance()->getCurLanguageName());
-}
-
-void FGUISettingLayer::_onChangeAvatar(engine::Object*) {
-    if (_avatar)
-        _avatar->setIcon(ProfilePictures::playerAvatar());
-}
-
-void FGUISettingLayer::_onChangeFrame(engine::Object*) {
-    if (_frame)
-        _frame->setIcon(ProfilePictures::frame(data().getPlayerFrameID()));
-}
-
-void FGUISettingLayer::_onChangeBanner(engine::Object*) {
-    if (_banner)
-        _banner->setIcon(ProfilePictures::banner(data().getPlayerBannerID()));
-}
-
-void FGUISettingLayer::_onChangeNickName(engine::Object*) {
-    if (_name)
-        _name->setText("title", data().getPlayerName());
-}
-
-void FGUISettingLayer::_onChangeCountry(engine::Object*) {
-    if (_country)
-        _country->setIcon(ProfilePictures::flag(data().getPlayerCountryID()));
 }
 
 void FGUISettingLayer::onCloseBtn(ui::Event&) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "game/screens/ProfileHeader.h"
+
 #include "ui/Component.h"
 
 #include <string>
 
 namespace ui {
 class Button;
-class Loader;
 class TextField;
 } // namespace ui
 
@@ -46,12 +47,6 @@ public:
     void onPrivacyBtn(ui::Event& event);
     void onRemoveDataBtn(ui::Event& event);
 
-    void _onChangeAvatar(engine::Object* payload);
-    void _onChangeFrame(engine::Object* payload);
-    void _onChangeBanner(engine::Object* payload);
-    void _onChangeNickName(engine::Object* payload);
-    void _onChangeCountry(engine::Object* payload);
-
 private:
     void _onChangeLanguage(engine::Object* payload);
     void findHeader();
@@ -62,11 +57,7 @@ private:
     bool _isShowBanner = false;
     engine::Ref<ui::Component> _view;
     ui::TextField* _setLable = nullptr;
-    ui::Loader* _banner = nullptr;
-    ui::Loader* _frame = nullptr;
-    ui::Loader* _avatar = nullptr;
-    ui::Button* _country = nullptr;
-    ui::Component* _name = nullptr;
+    ProfileHeader _header;
     ui::Button* _languageBtn = nullptr;
     ui::Button* _soundBtn = nullptr;
     ui::Button* _vibrateBtn = nullptr;

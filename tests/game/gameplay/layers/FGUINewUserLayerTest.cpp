@@ -43,8 +43,7 @@ TEST_F(FGUINewUserLayerTest, ClosingOnTheFirstPageEndsTheTipsForGood) {
     EXPECT_EQ(tips->getParent(), nullptr);
     EXPECT_EQ(played("sound/startBtn.mp3"), 1);
 
-    stopEngine();
-    startEngine();
+    restart();
     EXPECT_FALSE(GameData::getInstance()->getIsFirstGame()) << "saved at once";
 }
 

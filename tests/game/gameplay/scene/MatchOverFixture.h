@@ -49,17 +49,9 @@ protected:
     /// Reads the PK tables and the saved integral, as the start-up does.
     void startPk() { match().init(); }
 
-    /// The game stops and starts again on the same store, reads its resources as the game does and the player's PK
-    /// data; no scene runs.
+    /// The game stops and starts again on the same store and reads the player's PK data; no scene runs.
     void restart() {
-        scene = nullptr;
-        root = nullptr;
-        stopEngine();
-        startEngine();
-        engine::Files& files = engine::Engine::instance().files();
-        files.setDataDecodeFun(vok_DataDecodeFun);
-        for (const char* extension : {"png", "jpg", "csv", "mc"})
-            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
+        ScreenFixture::restart();
         startPk();
     }
 

@@ -106,8 +106,6 @@ TEST_F(FGUICoinsViewTest, CountersOpenTheCurrencyPopupOnTheirPage) {
 }
 
 TEST_F(FGUICoinsViewTest, TheAvatarOpensTheProfileOnItsAvatarTab) {
-    // The display of the tests reads the size of a PNG only; the editor shows the flag of no particular country.
-    writeResource("country/Aearth.jpg", "2x2");
     ASSERT_NE(addBar(), nullptr);
     data().setPersonSelectType(3);
     tap("m_head");

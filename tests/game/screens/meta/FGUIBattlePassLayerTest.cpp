@@ -315,10 +315,7 @@ TEST_F(FGUIBattlePassLayerTest, AGameClosedBeforeCollectingKeepsWhatWasClaimed) 
     ASSERT_NE(popup(), nullptr);
     tap(popup()->child("m_getBtn"));
     wait(1);
-    root = nullptr;
-    scene = nullptr;
-    stopEngine();
-    startEngine();
+    restart();
     engine::KeyValueStore& store = engine::Engine::instance().store();
     EXPECT_EQ(store.getInt("FootballReward_Nomal_3"), 2);
     EXPECT_EQ(store.getInt("save_total_coins"), 1300);
@@ -329,10 +326,7 @@ TEST_F(FGUIBattlePassLayerTest, AClaimedSongLastsThroughARestartBeforeItsPopupIs
     season(everyKind, 1000);
     open();
     tap(reward(4, true));
-    root = nullptr;
-    scene = nullptr;
-    stopEngine();
-    startEngine();
+    restart();
     engine::KeyValueStore& store = engine::Engine::instance().store();
     EXPECT_EQ(store.getInt("FootballReward_Nomal_4"), 2);
     EXPECT_EQ(split(store.getString("song_record_10002"), ";").at(2), "1");

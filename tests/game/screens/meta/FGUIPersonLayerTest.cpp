@@ -49,8 +49,6 @@ protected:
     FGUIPersonLayerTest() {
         writeResource("data/personlist.csv", personTable);
         writeResource("data/country.csv", countryTable);
-        // The display of the tests reads the size of a PNG only.
-        writeResource("country/Aearth.jpg", "2x2");
         startGame();
     }
 
@@ -72,18 +70,7 @@ protected:
     /// The game stopped and started again on the same store, as after the player closed it.
     void restart() {
         bar = nullptr;
-        root = nullptr;
-        scene = nullptr;
-        stopEngine();
-        startEngine();
-        engine::Files& files = engine::Engine::instance().files();
-        files.setDataDecodeFun(vok_DataDecodeFun);
-        for (const char* extension : {"png", "jpg", "csv", "mc"})
-            files.setEnableDataCrypto(extension, VELMORA_SCRAMBLE_KEY);
-        MultiLanguageManager::getInstance()->init("data/language_support.json");
-        ui::Package::addPackage("UI/Common");
-        SongManger::getInstance()->init();
-        SongRecordManager::getInstance()->init();
+        ScreenFixture::restart();
         startGame();
     }
 

@@ -55,8 +55,6 @@ protected:
         records.setMonthSongWave(61);
         records.setTotalSongWave(62);
         records.setTotalSongScore(63);
-        // The test display reads only the size of a PNG.
-        writeResource("country/Aearth.jpg", "2x2");
         openScene();
     }
 

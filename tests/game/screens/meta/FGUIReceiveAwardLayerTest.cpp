@@ -216,10 +216,7 @@ TEST_P(UnopenedChestTest, AGameClosedBeforeTheTapKeepsTheRewardOfTheSpentTokens)
     ASSERT_EQ(count<FGUIReceiveAwardLayer>(), 1);
 
     page = nullptr;
-    root = nullptr;
-    scene = nullptr;
-    stopEngine();
-    startEngine();
+    restart();
     engine::KeyValueStore& store = engine::Engine::instance().store();
     EXPECT_EQ(store.getInt("key_song_wave_curNumber"), 6) << "the tokens are spent";
     EXPECT_EQ(store.getInt("key_song_wave_reward_id"), 0);

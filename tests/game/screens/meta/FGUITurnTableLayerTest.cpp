@@ -202,10 +202,7 @@ TEST_F(FGUITurnTableLayerTest, AWatchedVideosPrizeIsKeptWhenTheGameEndsMidSpin) 
     const FGUITurnTableLayer::Prize& prize = FGUITurnTableLayer::prizes[wheel.getItem(0).id - 1];
     EXPECT_TRUE(wheel.isSpinning());
     EXPECT_TRUE(flights().empty()) << "the spin still shows the prize";
-    root = nullptr;
-    scene = nullptr;
-    stopEngine();
-    startEngine();
+    restart();
     EXPECT_EQ(player().getTotalCoins(), coins + (prize.diamonds ? 0 : prize.amount));
     EXPECT_EQ(player().getTotalDiamond(), diamonds + (prize.diamonds ? prize.amount : 0));
 }

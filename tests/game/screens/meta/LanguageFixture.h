@@ -67,27 +67,10 @@ protected:
 </string>
 )");
         MultiLanguageManager::getInstance()->init("data/language_support.json");
-        // The test display reads only the size of a PNG.
-        writeResource("country/Aearth.jpg", "2x2");
         openScene();
     }
 
     static MultiLanguageManager& languages() { return *MultiLanguageManager::getInstance(); }
-
-    /// The front-most popup of that class on the UI root.
-    template <class Popup>
-    Popup* front() const {
-        for (auto child = root->getChildren().rbegin(); child != root->getChildren().rend(); ++child)
-            if (auto* popup = dynamic_cast<Popup*>(child->get()))
-                return popup;
-        return nullptr;
-    }
-
-    template <class Popup>
-    int count() const {
-        return static_cast<int>(std::ranges::count_if(
-            root->getChildren(), [](const auto& child) { return dynamic_cast<Popup*>(child.get()) != nullptr; }));
-    }
 
     static std::string textOf(const ui::Component* popup, const std::string& path) {
         const ui::Object* object = popup ? popup->findPath(path) : nullptr;

@@ -58,21 +58,6 @@ protected:
         waves.setCurSongWaveNumber(collected);
     }
 
-    /// The front-most child of the UI root of that class.
-    template <class Popup>
-    Popup* front() const {
-        for (auto child = root->getChildren().rbegin(); child != root->getChildren().rend(); ++child)
-            if (auto* popup = dynamic_cast<Popup*>(child->get()))
-                return popup;
-        return nullptr;
-    }
-
-    template <class Popup>
-    int count() const {
-        return static_cast<int>(std::ranges::count_if(
-            root->getChildren(), [](const auto& child) { return dynamic_cast<Popup*>(child.get()) != nullptr; }));
-    }
-
     /// The reward flights on the UI root.
     std::vector<const FGUICollectEffect*> flights() const {
         std::vector<const FGUICollectEffect*> found;
