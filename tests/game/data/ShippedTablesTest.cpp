@@ -1,9 +1,13 @@
+#include "game/data/MultiLanguageManager.h"
 #include "game/data/PersonManger.h"
 #include "game/data/SkinManger.h"
 #include "game/data/SongWaveManger.h"
 
 #include "ShippedResources.h"
 
+#include <tinyxml2.h>
+
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +18,32 @@ namespace {
 class ShippedTablesTest : public ShippedResources {
 protected:
     /// A picture in the form its name says, no longer scrambled.
+    /// The texts of a language's table by key; empty when it cannot be read.
+    static std::map<std::string, std::string> textsOf(const std::string& folder) {
+        std::map<std::string, std::string> texts;
+        const std::optional<std::string> bytes =
+            engine::Engine::instance().files().read("language/" + folder + "/strMap.xml");
+        tinyxml2::XMLDocument document;
+        if (!bytes || document.Parse(bytes->data(), bytes->size()) != tinyxml2::XML_SUCCESS)
+            return texts;
+        for (const tinyxml2::XMLElement* item = document.RootElement()->FirstChildElement("item"); item;
+             item = item->NextSiblingElement("item"))
+            texts[item->Attribute("key") ? item->Attribute("key") : ""] =
+                item->Attribute("value") ? item->Attribute("value") : "";
+        return texts;
+    }
+
+    /// What a text hands to the game besides its words: its placeholders and markup, in order.
+    static std::string slotsOf(const std::string& text) {
+        std::string slots;
+        for (size_t at = 0; at < text.size(); ++at)
+            if (text[at] == '%' && at + 1 < text.size())
+                slots += text.substr(at++, 2);
+            else if (text[at] == '[' || text[at] == ']')
+                slots += text[at];
+        return slots;
+    }
+
     static bool isPicture(const std::string& path) {
         const std::optional<std::string> bytes = engine::Engine::instance().files().read(path);
         return bytes &&
@@ -98,6 +128,30 @@ TEST_F(ShippedTablesTest, TokenBoxRewardsWeighAHundredAndPayWhatTheyShow) {
     }
     EXPECT_EQ(weights, 100);
     EXPECT_EQ(chests, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(ShippedTablesTest, EveryOfferedLanguageHasEveryEnglishTextWithItsPlaceholders) {
+    const std::map<std::string, std::string> english = textsOf("english");
+    ASSERT_FALSE(english.empty());
+    MultiLanguageManager& languages = *MultiLanguageManager::getInstance();
+    languages.init("data/language_support.json");
+    EXPECT_EQ(languages.getSupportCount(), 23);
+    for (const LanguageDisplayName& offered : languages.getDisplayNameList().first(languages.getSupportCount())) {
+        languages.loadLanguage(offered.code, false);
+        const std::string folder = languages.getCurLanguageString();
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(offered.name.empty());
+        EXPECT_EQ(languages.getCurLanguageType(), offered.code) << "an offered language loads its own table";
+        EXPECT_TRUE(offered.code == 0 || folder != "english");
+        const std::map<std::string, std::string> texts = textsOf(folder);
+        ASSERT_EQ(texts.size(), english.size());
+        for (const auto& [key, words] : english) {
+            const auto translated = texts.find(key);
+            ASSERT_NE(translated, texts.end()) << key;
+            EXPECT_FALSE(translated->second.empty()) << key;
+            EXPECT_EQ(slotsOf(translated->second), slotsOf(words)) << key;
+        }
+    }
 }
 
 } // namespace
