@@ -42,4 +42,23 @@ void HttpClient::get(const Object* owner, const std::string& url,
     });
 }
 
+std::string percentEncoded(const std::string& text, bool keepSlashes) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char letter : text) {
+        const auto byte = static_cast<unsigned char>(letter);
+        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                          (byte >= '0' && byte <= '9') || letter == '-' || letter == '_' || letter == '.' ||
+                          letter == '~' || (keepSlashes && letter == '/');
+        if (kept) {
+            encoded += letter;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 } // namespace engine

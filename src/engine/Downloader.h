@@ -10,6 +10,10 @@ namespace engine {
 
 class Network;
 
+/// `text` as part of an address: every byte but the unreserved characters (letters, digits and "-_.~") as %XX, and
+/// the slashes too unless `keepSlashes`.
+std::string percentEncoded(const std::string& text, bool keepSlashes = false);
+
 /// One file download of the engine's network. It keeps itself alive until its task has ended, and its callbacks
 /// run on the main loop.
 class Downloader : public Object {

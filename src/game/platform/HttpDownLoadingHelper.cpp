@@ -21,26 +21,6 @@ bool isSafeFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-/// Every byte but the unreserved characters of an address, as %XX.
-std::string percentEncoded(const std::string& text) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char letter : text) {
-        const auto byte = static_cast<unsigned char>(letter);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || letter == '-' || letter == '_' || letter == '.' ||
-                                letter == '~';
-        if (unreserved) {
-            encoded += letter;
-        } else {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0x0F];
-        }
-    }
-    return encoded;
-}
-
 std::string songHost() {
     std::string host = HostSettings::current().songHost;
     while (!host.empty() && host.back() == '/')
@@ -68,7 +48,7 @@ void HttpDownLoadingHelper::DownloadMusicToSandBox(std::string name) {
     }
     if (addDownLoadList(name))
         return;
-    _url = host + "/" + folderName + percentEncoded(name) + extension;
+    _url = host + "/" + folderName + engine::percentEncoded(name) + extension;
     onDownloadSend(name);
 }
 
