@@ -1,4 +1,4 @@
-#include "Driver.h"
+#include "DriverSteps.h"
 #include "FailOnLogFixture.h"
 
 #include "game/data/GameData.h"
@@ -17,8 +17,6 @@ namespace {
 
 using support::Driver;
 using support::DriverOptions;
-
-#define ASSERT_DONE(outcome) ASSERT_EQ((outcome).failure, "")
 
 /// The removal of all data from the settings, through the real loop, store and host: the game that starts next on
 /// the same data folder is a fresh install.
@@ -46,13 +44,7 @@ protected:
 
 TEST_F(DataWipeTest, AfterTheWipeTheGameStartsAsNewWithTheTutorial) {
     ASSERT_NO_FATAL_FAILURE(startTheGame());
-    ASSERT_DONE(game->untilScene("FGUIGameScene"));
-    ASSERT_DONE(game->untilVisible("closeBtn"));
-    ASSERT_DONE(game->tap("closeBtn"));
-    ASSERT_DONE(game->untilVisible("m_startBtn"));
-    ASSERT_DONE(game->tap("m_startBtn"));
-    ASSERT_DONE(game->play(0));
-    ASSERT_DONE(game->untilScene("FGUIOverScene"));
+    ASSERT_NO_FATAL_FAILURE(playTheTutorial(*game));
     ASSERT_DONE(game->untilVisible("m_Reset.n4"));
     ASSERT_DONE(game->tap("m_Reset.n4"));
     ASSERT_DONE(game->untilScene("FGUIHomeScene"));

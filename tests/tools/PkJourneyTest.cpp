@@ -1,4 +1,4 @@
-#include "Driver.h"
+#include "DriverSteps.h"
 #include "FailOnLogFixture.h"
 
 #include "backends/sqlite/SqliteStorage.h"
@@ -28,7 +28,6 @@ namespace {
 using support::Driver;
 using support::DriverOptions;
 
-#define ASSERT_DONE(outcome) ASSERT_EQ((outcome).failure, "")
 #define EXPECT_DONE_OR_RETURN(outcome)                                                                                 \
     if (const support::Outcome done = (outcome); !done.isDone()) {                                                     \
         ADD_FAILURE() << done.failure;                                                                                 \
@@ -337,13 +336,7 @@ protected:
 TEST_F(PkJourneyTest, FromAFreshInstallAWinTwoFailuresAndARestart) {
     ASSERT_NO_FATAL_FAILURE(startTheGame());
     // The first start plays the tutorial; home comes after its result.
-    ASSERT_DONE(game->untilScene("FGUIGameScene"));
-    ASSERT_DONE(game->untilVisible("closeBtn"));
-    ASSERT_DONE(game->tap("closeBtn"));
-    ASSERT_DONE(game->untilVisible("m_startBtn"));
-    ASSERT_DONE(game->tap("m_startBtn"));
-    ASSERT_DONE(game->play(0));
-    ASSERT_DONE(game->untilScene("FGUIOverScene"));
+    ASSERT_NO_FATAL_FAILURE(playTheTutorial(*game));
     ASSERT_DONE(game->wait(3));
     ASSERT_DONE(game->tap("m_Reset.n4"));
     coins = player().getTotalCoins();

@@ -1,4 +1,4 @@
-#include "Driver.h"
+#include "DriverSteps.h"
 #include "FailOnLogFixture.h"
 
 #include "game/data/CStrinCfg.h"
@@ -25,8 +25,6 @@ namespace {
 
 using support::Driver;
 using support::DriverOptions;
-
-#define ASSERT_DONE(outcome) ASSERT_EQ((outcome).failure, "")
 
 /// The top bar's counters.
 constexpr char coinCounter[] = "coinswitch.n0";

@@ -140,6 +140,21 @@ protected:
     /// The host's answers about ads: whether a rewarded video is at hand and whether the device gets interstitials.
     void hostHasVideo(bool loaded) { java.answers["AdmobLibrary.isRewardedAdLoaded"] = loaded; }
 
+    /// Steps the frame in which the scene that a road has just built takes over, and holds that scene and its UI
+    /// root, so that a test can still ask it once the scene has been left. Null, failing the test, for a scene of
+    /// another class.
+    template <class SceneClass>
+    SceneClass* takeOver() {
+        step(frame);
+        auto* running = dynamic_cast<SceneClass*>(engine::Engine::instance().getRunningScene());
+        EXPECT_NE(running, nullptr);
+        if (running) {
+            scene = running;
+            root = running->getUIRoot();
+        }
+        return running;
+    }
+
     engine::Ref<engine::Scene> scene;
     engine::Ref<ui::Root> root;
 

@@ -59,12 +59,7 @@ protected:
         GameData::getInstance()->setIsMatchState(true);
         SongManger::getInstance()->loadSong(songID, 0);
         navigation::openMatchGame();
-        step(frame);
-
-        auto* running = dynamic_cast<FGUIMatchGameScene*>(engine::Engine::instance().getRunningScene());
-        EXPECT_NE(running, nullptr);
-        scene = running;
-        root = running->getUIRoot();
+        auto* running = takeOver<FGUIMatchGameScene>();
         navigation::recordRoadsIn(&roads);
         return *running;
     }

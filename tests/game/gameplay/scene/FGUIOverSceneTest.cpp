@@ -83,11 +83,7 @@ protected:
     FGUIOverScene& openResult(const RunEnd& run = {}) {
         endRun(run);
         navigation::openOver();
-        step(frame);
-        auto* result = dynamic_cast<FGUIOverScene*>(engine::Engine::instance().getRunningScene());
-        EXPECT_NE(result, nullptr);
-        scene = result;
-        root = result->getUIRoot();
+        auto* result = takeOver<FGUIOverScene>();
         return *result;
     }
 

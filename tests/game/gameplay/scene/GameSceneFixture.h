@@ -56,12 +56,7 @@ protected:
         GameData::getInstance()->setIsFirstGame(firstGame);
         loadCatalogue();
         SongRecordManager::getInstance()->startPlayGame(songID, true, 0, false);
-        step(frame);
-        auto* running = dynamic_cast<FGUIGameScene*>(engine::Engine::instance().getRunningScene());
-        EXPECT_NE(running, nullptr);
-        // Held, so that the test can still ask it once a finished run has left it.
-        scene = running;
-        root = running->getUIRoot();
+        auto* running = takeOver<FGUIGameScene>();
         return *running;
     }
 

@@ -85,11 +85,7 @@ protected:
     FGUIMatchOverScene& openResult() {
         SongRecordManager::getInstance()->setCurPlaySong(SongRecordManager::getInstance()->getRecord(songID));
         navigation::openMatchOver();
-        step(frame);
-        auto* result = dynamic_cast<FGUIMatchOverScene*>(engine::Engine::instance().getRunningScene());
-        EXPECT_NE(result, nullptr);
-        scene = result;
-        root = result->getUIRoot();
+        auto* result = takeOver<FGUIMatchOverScene>();
         return *result;
     }
 
