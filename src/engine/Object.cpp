@@ -1,5 +1,6 @@
 #include "engine/Object.h"
 
+#include <atomic>
 #include <vector>
 
 namespace engine {
@@ -10,11 +11,22 @@ std::vector<const Object*>& keptObjects() {
     return kept;
 }
 
+std::atomic<long> liveObjects = 0;
+
 } // namespace
 
+Object::Object() {
+    liveObjects.fetch_add(1, std::memory_order_relaxed);
+}
+
 Object::~Object() {
+    liveObjects.fetch_sub(1, std::memory_order_relaxed);
     if (_anchor)
         _anchor->object = nullptr;
+}
+
+long Object::liveCount() {
+    return liveObjects.load(std::memory_order_relaxed);
 }
 
 void Object::release() const {

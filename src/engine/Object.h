@@ -17,7 +17,7 @@ struct Anchor {
 /// A counted object. It is deleted when the last `Ref` to it goes; game code never counts by hand.
 class Object {
 public:
-    Object() = default;
+    Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -31,6 +31,9 @@ public:
     void keepUntilStepEnds() const;
 
     std::shared_ptr<detail::Anchor> anchor() const;
+
+    /// How many objects exist now: a count that grows run after run is a leak.
+    static long liveCount();
 
 private:
     mutable int _references = 0;

@@ -350,7 +350,7 @@ Outcome Driver::open() {
     });
     _tracedJava = std::make_unique<TracedJavaHost>(*_java, _options.trace);
     _devices.reset(new engine::Devices{_clock, _display, *_typesetter, *_speaker, *_storage, *_network, *_tracedJava,
-                                       resources, _dataFolder.string(), "en_GB"});
+                                       resources, _dataFolder.string(), _options.locale});
     return Outcome::done();
 }
 

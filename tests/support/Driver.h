@@ -44,6 +44,8 @@ struct DriverOptions {
     /// Seconds since 1970 at the start; the clock's own default when none.
     std::optional<int64_t> wallTime;
     std::optional<uint32_t> seed;
+    /// The device's locale, such as "ja_JP", from which a fresh install takes its language.
+    std::string locale = "en_GB";
     /// Gets "notification NAME", "sound NAME" and "java Class.method(arguments)" as they happen.
     std::function<void(const std::string& line)> trace;
     /// The length in seconds of each frame that the clock and the game are stepped by, asked once a frame; a
@@ -67,9 +69,9 @@ struct Outcome {
 ///
 /// The host is the desktop's stand-in, without a card or a browser: it answers on later steps of the virtual clock,
 /// rewarded videos as `java().setVideoAnswer` says (watched at first), and boards from its own records unless
-/// `java().setBoardReply` gives a reply. The device is English, outside the USA, with no audio delay and 4 GiB of
-/// free memory. The world-time answer is the virtual clock's wall time, and the songs that do not come with the game
-/// are served from those built beside it, as on the desktop.
+/// `java().setBoardReply` gives a reply. The device is English unless the options give another locale, outside the USA,
+/// with no audio delay and 4 GiB of free memory. The world-time answer is the virtual clock's wall time, and the songs
+/// that do not come with the game are served from those built beside it, as on the desktop.
 ///
 /// Each frame steps the clock and the engine by a sixtieth of a second, unless the options say otherwise. One frame
 /// a second is drawn, and one for every shot: drawing feeds nothing back into the game, and would cost almost all of

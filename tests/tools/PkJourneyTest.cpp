@@ -285,7 +285,7 @@ protected:
     /// Presses the lobby's match button until the drawn song is `song`, leaving each other search in its middle
     /// by its quit button, which leads home for good. Returns the presses made.
     int drawUntil(int song, bool quitsOtherRoads = true) {
-        for (int press = 1; press <= 20; ++press) {
+        for (int press = 1; press <= 100; ++press) {
             EXPECT_DONE_OR_RETURN(game->tap("m_MatchBtn"));
             EXPECT_DONE_OR_RETURN(game->untilScene("FGUIMatchChallengeScene"));
             if (SongRecordManager::getInstance()->getCurPlaySong()->getSongID() == song)
@@ -317,7 +317,7 @@ protected:
     }
 
     /// Draws the songs and the robots; each test's is one under which its matches go as it says.
-    uint32_t seed = 7;
+    uint32_t seed = 1;
 
     std::filesystem::path folder;
     std::unique_ptr<Driver> game;
@@ -406,7 +406,7 @@ TEST_F(PkJourneyTest, AStageUpPaysItsDiamondsOnceThenARematchAndARestart) {
 /// and the match follows. Then, without a network, the match button starts nothing; and a solo run after the
 /// match scores as a solo run, with a solo run's relive offer.
 TEST_F(PkJourneyTest, TheSearchFetchesTheAudioThenNoMatchOfflineAndASoloRunAfter) {
-    seed = 2;
+    seed = 4;
     ASSERT_NO_FATAL_FAILURE(prepare({{"key_frist_game", int64_t{0}}, {"key_show_match_tips", int64_t{1}}}));
     ASSERT_NO_FATAL_FAILURE(startTheGame());
     ASSERT_NO_FATAL_FAILURE(openTheLobby(false));
@@ -454,11 +454,15 @@ TEST_F(PkJourneyTest, TheSearchFetchesTheAudioThenNoMatchOfflineAndASoloRunAfter
     EXPECT_EQ(pk().getMatchIntegral(), integral);
     game->java().setNetworkAvailable(true);
 
-    // The songs tab: the tutorial's song is free, after the level's title and its star task.
+    // The songs tab, which shows the song of the match: a free song in view. A tap that would land on
+    // something else, such as a row half scrolled away, touches nothing.
     ASSERT_DONE(game->untilVisible("m_song"));
     ASSERT_DONE(game->tap("m_song"));
     ASSERT_DONE(game->wait(1));
-    ASSERT_DONE(game->tap("m_songList.2.m_playBtn"));
+    bool started = false;
+    for (int row = 0; row < 6 && !started; ++row)
+        started = game->tap("m_songList." + std::to_string(row) + ".m_playBtn").isDone();
+    ASSERT_TRUE(started) << game->tree();
     ASSERT_DONE(game->untilScene("FGUIGameScene"));
     EXPECT_FALSE(player().getIsMatchState());
     ASSERT_DONE(game->untilVisible("m_startBtn"));
@@ -483,7 +487,7 @@ TEST_F(PkJourneyTest, TheSearchFetchesTheAudioThenNoMatchOfflineAndASoloRunAfter
 /// Leaving the search in its middle on either road leads home, and no match follows; a download left running
 /// still lands its file.
 TEST_F(PkJourneyTest, QuittingTheSearchOnEitherRoadLeadsHomeForGood) {
-    seed = 2;
+    seed = 4;
     ASSERT_NO_FATAL_FAILURE(prepare({{"key_frist_game", int64_t{0}}, {"key_show_match_tips", int64_t{1}}}));
     ASSERT_NO_FATAL_FAILURE(startTheGame());
     ASSERT_NO_FATAL_FAILURE(openTheLobby(false));

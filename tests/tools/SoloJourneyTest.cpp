@@ -135,6 +135,14 @@ protected:
         return controller ? controller->getSelectedIndex() : -1;
     }
 
+    /// The first row in view of the song list that shows the button `name`; empty when none does.
+    std::string firstRowWith(const std::string& name) const {
+        for (int row = 0; row < 6; ++row)
+            if (const std::string path = "m_songList." + std::to_string(row); game->find(path + "." + name))
+                return path;
+        return {};
+    }
+
     /// The song of the list row at `path`.
     int songOf(const std::string& path) const {
         const auto* row = dynamic_cast<FGUINewSongItem*>(game->find(path));
@@ -470,7 +478,7 @@ TEST_F(SoloJourneyTest, FromAFreshInstallThroughHomeUnlocksRunsRewardsAndARestar
     ASSERT_DONE(game->tap(hotSongsTab));
     ASSERT_DONE(game->wait(0.5));
     ASSERT_NO_FATAL_FAILURE(preview("m_songList.0"));
-    ASSERT_NO_FATAL_FAILURE(failToUnlock("m_songList.1"));
+    ASSERT_NO_FATAL_FAILURE(failToUnlock(firstRowWith("m_goldBtn")));
 
     // A free song from its row, on the hot tab; then from its result a replay and the next song.
     const int hosted = songOf("m_songList.0");
@@ -488,7 +496,7 @@ TEST_F(SoloJourneyTest, FromAFreshInstallThroughHomeUnlocksRunsRewardsAndARestar
     ASSERT_NO_FATAL_FAILURE(claimTheFirstStarTask());
     ASSERT_DONE(game->tap(hotSongsTab));
     ASSERT_DONE(game->wait(0.5));
-    ASSERT_NO_FATAL_FAILURE(buyWithCoins("m_songList.1", 2));
+    ASSERT_NO_FATAL_FAILURE(buyWithCoins(firstRowWith("m_goldBtn"), 2));
     EXPECT_GE(chestsOpened, 1);
 
     ASSERT_NO_FATAL_FAILURE(restart());

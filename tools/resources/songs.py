@@ -163,7 +163,11 @@ class Performance:
             if track and not (tracks > 1 and track == 1):
                 by_track.setdefault(track, []).append((tick, kind, row[3:]))
         self.timing = charts.Timing(ppq, tempos)
-        self.notes, self.marks, self.end_tick = {}, [], max(int(row[1]) for row in rows)
+        # The music ends with the last event of its voices: the tempo track may run on past them after a late
+        # change of tempo.
+        self.end_tick = max((tick for events in by_track.values() for tick, _, _ in events),
+                            default=max(int(row[1]) for row in rows))
+        self.notes, self.marks = {}, []
         for events in by_track.values():
             self.read_track(events)
         self.marks.sort(key=lambda mark: mark.tick)

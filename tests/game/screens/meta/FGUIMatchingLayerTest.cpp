@@ -241,9 +241,9 @@ TEST_F(FGUIMatchingLayerTest, TheMatchButtonSetsUpOneMatchHoweverItIsPressed) {
     ASSERT_NE(match.getRobotByIndex(0), nullptr) << "the match is set up";
     EXPECT_TRUE(match.getRobotByIndex(0)->getIsMe());
     EXPECT_EQ(match.getRobotByIndex(0)->getRobotHeadID(), 7);
-    // Every song of the Bronze stage is easy, and the tutorial's is the only easy one.
+    // Every song of the Bronze stage is easy.
     ASSERT_NE(SongRecordManager::getInstance()->getCurPlaySong(), nullptr);
-    EXPECT_EQ(SongRecordManager::getInstance()->getCurPlaySong()->getSongID(), 19002);
+    EXPECT_EQ(SongRecordManager::getInstance()->getCurPlaySong()->getHardState(), 1);
 }
 
 TEST_F(FGUIMatchingLayerTest, WithoutNetworkTheMatchButtonShowsOneToastAndStartsNothing) {

@@ -189,16 +189,17 @@ TEST_P(OwnedPages, ListOnlyWhatThePlayerOwnsWithTheChoiceMarked) {
 }
 
 // The avatars: the owned catalogue items, then the covers of the free songs, each id once at its first place.
-INSTANTIATE_TEST_SUITE_P(Pages, OwnedPages,
-                         testing::Values(OwnedPage{0, "m_profileList", {5, 2, 1, 10, 3}, 1003, {5, 2, 6, 1, 10, 3}},
-                                         OwnedPage{1, "m_frameList", {0, 3}, 2002, {0, 3, 4}},
-                                         OwnedPage{2, "m_bannerList", {0, 2}, 3002, {0, 2, 5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, OwnedPages,
+    testing::Values(OwnedPage{0, "m_profileList", {5, 2, 11, 12, 10, 3, 1}, 1003, {5, 2, 6, 11, 12, 10, 3, 1}},
+                    OwnedPage{1, "m_frameList", {0, 3}, 2002, {0, 3, 4}},
+                    OwnedPage{2, "m_bannerList", {0, 2}, 3002, {0, 2, 5}}));
 
 TEST_F(FGUIPersonLayerTest, AnEmptyCatalogueLeavesTheSongCoversAndTheItemsEveryoneHas) {
     writeResource("data/personlist.csv", "ID,PersonName,PersonType,ProfileID,FrameID,BannerID,UnLockType\n");
     PersonManger::getInstance()->init();
     for (const auto& [page, owned] :
-         std::vector<std::pair<int, std::vector<int>>>{{0, {1, 10, 2, 3}}, {1, {0}}, {2, {0}}}) {
+         std::vector<std::pair<int, std::vector<int>>>{{0, {11, 12, 10, 2, 3, 1}}, {1, {0}}, {2, {0}}}) {
         ASSERT_NE(open(page), nullptr);
         EXPECT_EQ(shown(page).values, owned) << "page " << page;
         editor()->removeFromParent();
@@ -249,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, Choices,
     testing::Values(Choice{0,
                            "m_profileList",
-                           3,
+                           4,
                            10,
                            {"change_person_profile", "change_person_list", "change_coinsview_avatar"},
                            "m_head.icon.icon",
