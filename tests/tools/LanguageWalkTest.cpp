@@ -1,13 +1,11 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
 #include "UiQuery.h"
+#include "backends/sqlite/SqliteStorage.h"
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "game/core/SortingOrders.h"
-#include "game/screens/meta/FGUIMatchRankDialog.h"
 #include "ui/Object.h"
-#include "ui/Root.h"
 #include "ui/TextField.h"
 #include "ui/TextInput.h"
 
@@ -19,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -167,14 +166,25 @@ protected:
             shots = std::filesystem::path(folder) / language;
             std::filesystem::create_directories(shots);
         }
+        // A fresh install but for the integral of earlier matches: a later stage, with a longer name, and a place
+        // on the world ranking, whose button shows only then.
+        folder = std::filesystem::path(testing::TempDir()) /
+                 ("velmora-walk-" + language + "-" + std::to_string(std::random_device()()));
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(backends::SqliteStorage(folder).commit({{"key_match_integral", int64_t{1500}}}));
         game = std::make_unique<Driver>(DriverOptions{
+            .dataFolder = folder.string(),
             .wallTime = seasonOpen,
             .seed = 20240801,
             .locale = GetParam().locale,
         });
         ASSERT_DONE(game->start());
     }
-    void TearDown() override { game.reset(); }
+    void TearDown() override {
+        game.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
     /// Checks every text in view on the screen, once its entry has had `settle` seconds to ease in, and saves its
     /// picture when asked.
@@ -229,6 +239,7 @@ protected:
         }
     }
 
+    std::filesystem::path folder;
     std::unique_ptr<Driver> game;
     std::set<std::string> tableValues;
     std::set<std::string> leftInPackages;
@@ -305,12 +316,9 @@ TEST_P(LanguageWalkTest, EveryScreenShowsItsTextWholeAndInsideItsBox) {
     ASSERT_NO_FATAL_FAILURE(check("pk-rules"));
     ASSERT_NO_FATAL_FAILURE(close("m_tips1", "m_closeBtn"));
     ASSERT_NO_FATAL_FAILURE(check("pk"));
-    // The stages' names: the dialog that lists them opens from a button that only a ranked player sees, so it is
-    // opened as that button opens it.
-    ASSERT_NE(ui::Root::current(), nullptr);
-    ui::Root::current()->addChild(FGUIMatchRankDialog::create(), popupOrder);
-    ASSERT_DONE(game->untilVisible("rankDialog.m_closeBtn"));
-    ASSERT_NO_FATAL_FAILURE(check("pk-stages"));
+    // The world ranking, whose button shows once the player has won some integral.
+    ASSERT_NO_FATAL_FAILURE(open("m_rankingBtn", "rankDialog.m_closeBtn"));
+    ASSERT_NO_FATAL_FAILURE(check("pk-ranking"));
     ASSERT_NO_FATAL_FAILURE(close("rankDialog", "rankDialog.m_closeBtn"));
     ASSERT_DONE(game->tap("m_MatchBtn"));
     ASSERT_DONE(game->untilScene("FGUIMatchChallengeScene"));
