@@ -12,6 +12,7 @@ from itertools import accumulate
 from pathlib import Path
 
 import charts
+import sounds
 from job import SERVED, Job, SourceError, run
 from sounds import RATE, SOUNDFONT
 
@@ -19,6 +20,12 @@ from sounds import RATE, SOUNDFONT
 # synthesiser ignores them: one names the voice of its track, two more carry the number of a directive in the music.
 VOICE_MARK = 110
 DIRECTIVE_MARKS = (112, 113)
+# abc2midi strikes the notes of a chord one after another, 10 ticks apart unless told otherwise: a tile on the third
+# note of a chord would sound some 30 ms after it is due. Struck together, they sound when their tiles are due.
+CHORDS_TOGETHER = "%%MIDI chordattack 0"
+# The note of each tile is struck at least this hard, so that what a finger plays is heard at once over the rest: a
+# soft note of the accompaniment swells for 20 ms or more before it rises above the music around it.
+TILE_VELOCITY = 96
 
 LOUDNESS = -16.0  # LUFS, measured as broadcasters do, with a simpler filter
 HIGHEST_PEAK = -1.5  # dB; MP3 coding overshoots a little
@@ -58,6 +65,8 @@ class Score:
                 self.emit("%", number)
                 self.directive(directive[1].split(), number, body)
                 continue
+            if line.startswith("K:") and not body:
+                self.emit(CHORDS_TOGETHER, number)
             self.emit(line, number)
             if line.startswith("X:") and body:
                 raise SourceError(source, "a song is one tune: this is a second X: field", number)
@@ -283,6 +292,7 @@ def preview_start(score, performance):
 
 
 def make_chart(score, performance):
+    """The chart, and the tiles it was written from."""
     voices = [performance.voice_notes(name) for name in score.tile_voices]
     charter = charts.Charter(score.source, score.settings, performance.timing, voices, performance.marks)
     tiles = charter.make()
@@ -291,7 +301,25 @@ def make_chart(score, performance):
     for tile, (start, end) in zip(tiles, charts.read_times(chart)):
         if abs(start - float(tile.start)) > 0.5 or tile.holds_finger and abs(end - float(tile.end)) > 0.5:
             raise SourceError(score.source, f"a tile at {float(tile.start):.1f} ms would be read at {start:.1f} ms")
-    return chart
+    return chart, tiles
+
+
+def accented(score, midi, tiles, folder):
+    """The MIDI file with the note of each tile struck at least `TILE_VELOCITY` hard."""
+    due = {(tile.tick, tile.pitch) for tile in tiles if tile.kind != "marker"}
+    rows = run(score.source, "midicsv", midi).decode(errors="replace").splitlines()
+    out = []
+    for row in rows:
+        cells = [cell.strip() for cell in row.split(",")]
+        if len(cells) == 6 and cells[2] == "Note_on_c" and int(cells[5]) and (int(cells[1]), int(cells[4])) in due:
+            cells[5] = str(max(int(cells[5]), TILE_VELOCITY))
+            row = ", ".join(cells)
+        out.append(row)
+    rows = out
+    table, louder = folder / "accented.csv", folder / "accented.mid"
+    table.write_text("\n".join(rows) + "\n")
+    run(score.source, "csvmidi", table, louder)
+    return louder
 
 
 def perform(source, folder):
@@ -304,16 +332,16 @@ def chart_of(source):
     """The chart alone, without the audio."""
     with tempfile.TemporaryDirectory() as name:
         score, _, performance = perform(source, Path(name))
-        return make_chart(score, performance)
+        return make_chart(score, performance)[0]
 
 
 def make(source, song):
     with tempfile.TemporaryDirectory() as name:
         folder = Path(name)
         score, midi, performance = perform(source, folder)
-        chart = make_chart(score, performance)
+        chart, tiles = make_chart(score, performance)
         raw = folder / "raw.wav"
-        synthesise(score, midi, raw)
+        synthesise(score, accented(score, midi, tiles, folder), raw)
         mastered = master(score, raw, folder)
         start, length = preview_start(score, performance)
         length = min(length, duration(score, mastered) - start)
@@ -329,4 +357,6 @@ def make(source, song):
 
 def jobs(content):
     for source in sorted((content / "music").glob("*.abc")):
-        yield Job(f"music/{source.stem}", [source, Path(charts.__file__)], partial(make, source, source.stem))
+        # The soundfont and the sample rate are the sound effects' too.
+        yield Job(f"music/{source.stem}", [source, Path(charts.__file__), Path(sounds.__file__)],
+                  partial(make, source, source.stem))
