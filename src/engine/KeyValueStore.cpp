@@ -1,8 +1,32 @@
 #include "engine/KeyValueStore.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 namespace engine {
+
+namespace {
+
+/// A real number as the type asked for. A whole type holds it at its limits and reads not-a-number as the fallback,
+/// since a saved value may be anything that a double can be.
+template <class Number>
+Number fromReal(double real, Number fallback) {
+    if constexpr (std::is_floating_point_v<Number>) {
+        return static_cast<Number>(real);
+    } else {
+        if (std::isnan(real))
+            return fallback;
+        if (real >= static_cast<double>(std::numeric_limits<Number>::max()))
+            return std::numeric_limits<Number>::max();
+        if (real <= static_cast<double>(std::numeric_limits<Number>::min()))
+            return std::numeric_limits<Number>::min();
+        return static_cast<Number>(real);
+    }
+}
+
+} // namespace
 
 KeyValueStore::KeyValueStore(Storage& storage) : _storage(storage), _values(storage.load()) {}
 
@@ -14,12 +38,12 @@ Number KeyValueStore::number(const std::string& key, Number fallback) const {
     if (const auto* whole = std::get_if<int64_t>(&found->second))
         return static_cast<Number>(*whole);
     if (const auto* real = std::get_if<double>(&found->second))
-        return static_cast<Number>(*real);
+        return fromReal(*real, fallback);
     // Text that a number was stored as by an older version, or by hand.
     const std::string& text = std::get<std::string>(found->second);
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? fallback : static_cast<Number>(parsed);
+    return end == text.c_str() ? fallback : fromReal(parsed, fallback);
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool fallback) const {

@@ -3,6 +3,11 @@
 #include "engine/Application.h"
 #include "engine/Pacer.h"
 
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 namespace {
 
 using engine::Ref;
@@ -134,6 +139,33 @@ TEST_F(EngineTest, StoreOutlivesARestart) {
     EXPECT_DOUBLE_EQ(engine().store().getDouble("volume"), 0.5);
     EXPECT_EQ(engine().store().getString("language"), "français");
     EXPECT_EQ(engine().store().getInt("missing", 7), 7);
+}
+
+// A saved value may be any text or real number, also one that no whole number holds.
+TEST_F(EngineTest, StoredNumbersReadAsWholeNumbersAreHeldAtTheirLimits) {
+    const struct {
+        engine::StoredValue saved;
+        int asInt;
+        int64_t asLong;
+    } cases[] = {
+        {"1e30", INT_MAX, INT64_MAX},
+        {"-1e30", INT_MIN, INT64_MIN},
+        {1e300, INT_MAX, INT64_MAX},
+        {-1e19, INT_MIN, INT64_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 7, 7},
+        {"nan", 7, 7},
+        {"42.9", 42, 42},
+        {-3.5, -3, -3},
+    };
+    for (const auto& each : cases)
+        storage.values["saved" + std::to_string(&each - cases)] = each.saved;
+    startEngine();
+    for (const auto& each : cases) {
+        const std::string key = "saved" + std::to_string(&each - cases);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(engine().store().getInt(key, 7), each.asInt);
+        EXPECT_EQ(engine().store().getLong(key, 7), each.asLong);
+    }
 }
 
 TEST_F(EngineTest, ApplicationIsToldOfTheBackground) {

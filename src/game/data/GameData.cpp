@@ -118,7 +118,7 @@ int GameData::load(const char* key, int fallback) {
 }
 
 int64_t GameData::load(const char* key, int64_t fallback) {
-    return static_cast<int64_t>(store().getDouble(key, static_cast<double>(fallback)));
+    return store().getLong(key, fallback);
 }
 
 std::string GameData::load(const char* key, const std::string& fallback) {

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/devices/Clock.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int secondsOfDay = 86400;
@@ -15,9 +17,11 @@ const engine::Clock& deviceClock() {
 } // namespace
 
 std::string countdownText(float seconds) {
-    if (seconds <= 0)
+    if (!(seconds > 0))
         return "00:00:00";
-    const int whole = static_cast<int>(seconds);
+    // Held at the largest float below 2^31, which an int holds: a countdown set from a world time far from the season
+    // can be longer.
+    const int whole = static_cast<int>(std::min(seconds, 2147483520.0f));
     return engine::format("%02d:%02d:%02d", whole / 3600, whole % 3600 / 60, whole % 3600 % 60);
 }
 

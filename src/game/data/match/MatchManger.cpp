@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -178,8 +179,9 @@ int MatchManger::getMatchPlaySongID() {
     if (!stage || !canStartMatch())
         return 0;
     const int roll = uniform(0, largestDraw) % 100;
-    // A difficulty without songs hands the draw on to the next, harder one.
-    int reach = 0;
+    // A difficulty without songs hands the draw on to the next, harder one. In 64 bits: the shares are a table's
+    // cells, and five of them need not fit an int.
+    int64_t reach = 0;
     for (int difficulty = 1; difficulty <= 5; ++difficulty) {
         reach += stage->getDifficultyShares()[static_cast<size_t>(difficulty - 1)];
         if (roll >= reach)

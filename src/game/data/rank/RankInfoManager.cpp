@@ -123,7 +123,9 @@ void RankInfoManager::onGetRankList(RankType type) {
 void RankInfoManager::parseLeaderboardJSONString(const char* boardName, const char* json) {
     rapidjson::Document reply;
     if (!boardName || !json ||
-        reply.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(json).HasParseError() ||
+        // With its length: the check of the encoding reads a character's bytes whole, also past the text's end.
+        reply.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(json, std::strlen(json))
+            .HasParseError() ||
         !reply.IsArray()) {
         postLoadFailure();
         return;

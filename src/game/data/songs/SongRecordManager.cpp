@@ -8,6 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -40,6 +43,11 @@ std::string recordKey(int songID) {
 
 std::string starRewardKey(int level) {
     return starRewardKeyPrefix + std::to_string(level);
+}
+
+/// A sum of saved values, which may be anything an int holds, held at the limits of an int.
+int heldSum(int64_t sum) {
+    return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
 }
 
 int levelEntry(const std::vector<int>& list, int level) {
@@ -147,12 +155,12 @@ void SongRecordManager::saveTotalStarRewardLevel(int level, int value) {
 void SongRecordManager::updateAllStarNum(bool reloadClaims) {
     _earnedStars.clear();
     _possibleStars.clear();
-    int earned = 0;
+    int64_t earned = 0;
     int possible = 0;
     for (int index = 0; index < getRecordCount(); ++index) {
         const SongRecordModel& record = *_records[index];
         if (record.getRowKind() == SongRow::starTaskRow) {
-            _earnedStars.push_back(earned);
+            _earnedStars.push_back(heldSum(earned));
             _possibleStars.push_back(possible);
             earned = possible = 0;
         } else if (record.isSong()) {
@@ -161,7 +169,7 @@ void SongRecordManager::updateAllStarNum(bool reloadClaims) {
         }
     }
     if (possible > 0) {
-        _earnedStars.push_back(earned);
+        _earnedStars.push_back(heldSum(earned));
         _possibleStars.push_back(possible);
     }
     if (!reloadClaims)
@@ -195,7 +203,7 @@ void SongRecordManager::saveBestScore(int songID, int score) {
     if (!record || score < record->getBestScore())
         return;
     if (score > record->getBestScore()) {
-        setTotalSongScore(getTotalSongScore() + score - record->getBestScore());
+        setTotalSongScore(heldSum(int64_t{getTotalSongScore()} + score - record->getBestScore()));
         record->setBestScore(score);
     }
     saveRecord(record);
@@ -206,7 +214,7 @@ void SongRecordManager::saveBestStar(int songID, int stars) {
     if (!record || stars <= record->getBestStar())
         return;
     GameData& data = *GameData::getInstance();
-    data.setTotalStar(data.getTotalStar() + stars - record->getBestStar());
+    data.setTotalStar(heldSum(int64_t{data.getTotalStar()} + stars - record->getBestStar()));
     record->setBestStar(stars);
     saveRecord(record);
     updateAllStarNum(false);

@@ -115,7 +115,8 @@ void FGUIGameScene::observeRun() {
     };
     engine::Notifications& notifications = engine::Engine::instance().notifications();
     for (const auto& [name, handler] : handlers)
-        notifications.observe(this, name, [this, handler](engine::Object* payload) { (this->*handler)(payload); });
+        notifications.observe(this, name,
+                              [this, handler = handler](engine::Object* payload) { (this->*handler)(payload); });
     notifications.observe(this, notifyLanguage, [this](engine::Object*) { setTexts(); });
 }
 

@@ -105,7 +105,8 @@ void FGUIMatchGameScene::observeRun() {
     };
     engine::Notifications& notifications = engine::Engine::instance().notifications();
     for (const auto& [name, handler] : handlers)
-        notifications.observe(this, name, [this, handler](engine::Object* payload) { (this->*handler)(payload); });
+        notifications.observe(this, name,
+                              [this, handler = handler](engine::Object* payload) { (this->*handler)(payload); });
 }
 
 void FGUIMatchGameScene::onEnter() {

@@ -335,6 +335,8 @@ TEST_F(MatchSimulationTest, TheSongIsDrawnByTheStageChancesAndHandedOnToHarderSo
         {{20, 20, 20, 0, 0}, {1, 2, 3, 4, 5}, 59, 10003},
         {{20, 20, 20, 0, 0}, {1, 2, 3, 4, 5}, 60, 0},
         {{0, 0, 0, 0, 100}, {1, 2, 3, 4, 5}, 0, 10005},
+        // Shares whose sum is past what an int holds still hand the draw on.
+        {{2147483647, 2147483647, 0, 0, 0}, {2}, 9, 10002},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "roll " << test.roll << ", songs " << test.difficulties.size());

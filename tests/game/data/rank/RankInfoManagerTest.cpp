@@ -134,6 +134,9 @@ TEST_F(RankInfoManagerTest, ABoardIsChosenByNameAndKeptThroughFailedReplies) {
         {"RankWeek", "[{},]"},
         {"RankWeek", "[{\"Name\":\"\xFF\"}]"},
         {"RankWeek", std::string(100000, '{')},
+        // Ending inside a character, on the heap: nothing past the text's end may be read.
+        {"RankWeek", "[\"" + std::string(20, '.') + "\xF0"},
+        {"RankWeek", "[\"" + std::string(20, '.') + "\xE2\x82"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.reply.substr(0, 20));

@@ -204,6 +204,23 @@ TEST_F(SongRecordManagerTest, CountsTheStarsOfEachLevelAndKeepsTheClaims) {
     expectLevels(after);
 }
 
+// Saved records and totals may hold any int, as edited by hand: the sums over them stop at the limits of an int.
+TEST_F(SongRecordManagerTest, SumsOverSavedValuesAreHeldAtTheLimitsOfAnInt) {
+    storage.values["song_record_10001"] = std::string("0;0;1;-2147483648;2147483647");
+    storage.values["song_record_10002"] = std::string("0;0;1;0;2147483647");
+    storage.values["key_total_song_score_number"] = int64_t{2147483000};
+    storage.values["save_total_star"] = int64_t{2147483646};
+    restart();
+    build({{.id = 40001}, {.id = 10001}, {.id = 10002}, {.id = 10003}});
+    EXPECT_EQ(records().getCurStarNumByLevel(1), 2147483647);
+
+    records().saveBestScore(10001, 5200);
+    EXPECT_EQ(records().getTotalSongScore(), 2147483647);
+    records().saveBestStar(10003, 3);
+    EXPECT_EQ(GameData::getInstance()->getTotalStar(), 2147483647);
+    EXPECT_EQ(records().getCurStarNumByLevel(1), 2147483647);
+}
+
 TEST_F(SongRecordManagerTest, LookupsFallBackToTheTutorialSong) {
     build({{.id = 20001}, {.id = 40001}, {.id = 10001}, {.id = 19002}, {.id = 10001, .name = "Again"}});
     const struct {
