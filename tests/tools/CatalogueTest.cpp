@@ -59,13 +59,9 @@ TEST_F(CatalogueTest, EverySongPlaysToItsEndWithoutAMissAndScoresTenThousandAndI
         const int next = songAfter(played.back());
         ASSERT_DONE(game.tap(game.find("m_Reset.n7") ? "m_Reset.n7" : "m_Reset.n5"));
         ASSERT_DONE(game.untilScene("FGUIDownLoadScene"));
-        ASSERT_DONE(game.untilScene("FGUIGameScene"));
         ASSERT_EQ(records.getCurPlaySong()->getSongID(), next);
         played.push_back(next);
-        ASSERT_DONE(game.untilVisible("m_startBtn"));
-        ASSERT_DONE(game.tap("m_startBtn"));
-        ASSERT_DONE(game.play(0));
-        ASSERT_DONE(game.untilScene("FGUIOverScene"));
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartTile(game));
     }
     std::sort(played.begin(), played.end());
     EXPECT_EQ(std::unique(played.begin(), played.end()), played.end()) << "every song of the list, once";

@@ -9,16 +9,22 @@
 /// Fails the test, and leaves it, when a driver command could not be done.
 #define ASSERT_DONE(outcome) ASSERT_EQ((outcome).failure, "")
 
-/// A fresh install's first run, the tutorial, from its tips to its result: the tips closed, the start pressed and
-/// every tile played on time. Use with ASSERT_NO_FATAL_FAILURE.
-inline void playTheTutorial(support::Driver& game) {
+/// A run from its start tile to its result, once the game scene is on its way: the start pressed and every tile
+/// played on time. Use with ASSERT_NO_FATAL_FAILURE.
+inline void playFromTheStartTile(support::Driver& game) {
     ASSERT_DONE(game.untilScene("FGUIGameScene"));
-    ASSERT_DONE(game.untilVisible("closeBtn"));
-    ASSERT_DONE(game.tap("closeBtn"));
     ASSERT_DONE(game.untilVisible("m_startBtn"));
     ASSERT_DONE(game.tap("m_startBtn"));
     ASSERT_DONE(game.play(0));
     ASSERT_DONE(game.untilScene("FGUIOverScene"));
+}
+
+/// A fresh install's first run, the tutorial, from its tips to its result. Use with ASSERT_NO_FATAL_FAILURE.
+inline void playTheTutorial(support::Driver& game) {
+    ASSERT_DONE(game.untilScene("FGUIGameScene"));
+    ASSERT_DONE(game.untilVisible("closeBtn"));
+    ASSERT_DONE(game.tap("closeBtn"));
+    ASSERT_NO_FATAL_FAILURE(playFromTheStartTile(game));
 }
 
 /// Steps frames until `reached`, at most `seconds`; false when it never came.

@@ -85,11 +85,7 @@ TEST_F(EnduranceTest, RunAfterRunEndsWithTheObjectsAndMemoryOfTheTenth) {
         if (run == runs)
             break;
         ASSERT_DONE(game.tap("m_Reset.n6"));
-        ASSERT_DONE(game.untilScene("FGUIGameScene"));
-        ASSERT_DONE(game.untilVisible("m_startBtn"));
-        ASSERT_DONE(game.tap("m_startBtn"));
-        ASSERT_DONE(game.play(0));
-        ASSERT_DONE(game.untilScene("FGUIOverScene"));
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartTile(game));
     }
     EXPECT_EQ(objectsAtEnd, objectsAtTen) << "objects left by " << runs - 10 << " runs";
     std::printf(
