@@ -1,8 +1,6 @@
 #pragma once
 
-#include "FixedTypesetter.h"
-#include "RecordingDevices.h"
-#include "VirtualClock.h"
+#include "RecordedDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -10,10 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <random>
 #include <string>
 
 namespace fuzz {
@@ -31,22 +26,9 @@ inline void expect(bool kept, const char* promise) {
 /// what the target sets up once, and never destroyed: a shutdown at exit could come after the statics that the
 /// engine's singletons need are gone, so only the folder is removed then. A target that needs a fresh store starts
 /// and stops the engine around each input.
-class FuzzEngine {
+class FuzzEngine : public support::RecordedDevices {
 public:
-    explicit FuzzEngine(const std::function<void(FuzzEngine&)>& setUp = {}) {
-        std::random_device entropy;
-        folder = std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(entropy()));
-        std::filesystem::create_directories(folder / "resources");
-        devices.reset(new engine::Devices{clock,
-                                          display,
-                                          typesetter,
-                                          speaker,
-                                          storage,
-                                          network,
-                                          java,
-                                          {(folder / "resources").string()},
-                                          (folder / "data").string(),
-                                          "en_GB"});
+    explicit FuzzEngine(const std::function<void(FuzzEngine&)>& setUp = {}) : RecordedDevices("velmora-fuzz-") {
         removeAtExit(folder);
         quietLog();
         if (setUp)
@@ -60,22 +42,6 @@ public:
     static void quietLog() {
         engine::log::setSink([](engine::log::Level, const std::string&) {});
     }
-
-    void writeResource(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path path = folder / "resources" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    std::filesystem::path folder;
-    support::VirtualClock clock;
-    support::RecordingDisplay display;
-    support::FixedTypesetter typesetter;
-    support::RecordingSpeaker speaker;
-    support::MemoryStorage storage;
-    support::ScriptedNetwork network;
-    support::RecordingJavaHost java;
-    std::unique_ptr<engine::Devices> devices;
 
 private:
     static void removeAtExit(const std::filesystem::path& made) {

@@ -2,25 +2,9 @@
 
 #include "engine/Application.h"
 
-#include <fstream>
-#include <random>
-
 namespace support {
 
-EngineFixture::EngineFixture() {
-    std::random_device entropy;
-    folder = std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(entropy()));
-    std::filesystem::create_directories(folder / "resources");
-    devices.reset(new engine::Devices{clock,
-                                      display,
-                                      typesetter,
-                                      speaker,
-                                      storage,
-                                      network,
-                                      java,
-                                      {(folder / "resources").string()},
-                                      (folder / "data").string(),
-                                      "en_GB"});
+EngineFixture::EngineFixture() : RecordedDevices("velmora-test-") {
     engine::log::setSink([this](engine::log::Level level, const std::string& line) { onLog(level, line); });
 }
 
@@ -59,12 +43,6 @@ void EngineFixture::step(double seconds) {
 void EngineFixture::stepFrames(int count, double frame) {
     for (int index = 0; index < count; ++index)
         step(frame);
-}
-
-void EngineFixture::writeResource(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = folder / "resources" / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 } // namespace support

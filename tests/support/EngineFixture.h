@@ -1,8 +1,6 @@
 #pragma once
 
-#include "FixedTypesetter.h"
-#include "RecordingDevices.h"
-#include "VirtualClock.h"
+#include "RecordedDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,7 +16,7 @@ namespace support {
 
 /// A test that runs the engine on recording devices, in a fresh folder that is both its resources and its data,
 /// and fails on every log line that it did not ask for.
-class EngineFixture : public testing::Test {
+class EngineFixture : public testing::Test, public RecordedDevices {
 protected:
     EngineFixture();
     ~EngineFixture() override;
@@ -32,18 +30,6 @@ protected:
 
     /// The next log lines must contain these texts, in this order.
     void expectLog(const std::string& text) { _expected.push_back(text); }
-    /// A resource file of the test.
-    void writeResource(const std::string& name, const std::string& bytes);
-
-    std::filesystem::path folder;
-    VirtualClock clock;
-    RecordingDisplay display;
-    FixedTypesetter typesetter;
-    RecordingSpeaker speaker;
-    MemoryStorage storage;
-    ScriptedNetwork network;
-    RecordingJavaHost java;
-    std::unique_ptr<engine::Devices> devices;
 
 private:
     void onLog(engine::log::Level level, const std::string& line);

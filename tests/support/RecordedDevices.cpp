@@ -1,0 +1,30 @@
+#include "RecordedDevices.h"
+
+#include <fstream>
+#include <random>
+
+namespace support {
+
+RecordedDevices::RecordedDevices(const std::string& prefix) {
+    std::random_device entropy;
+    folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(entropy()));
+    std::filesystem::create_directories(folder / "resources");
+    devices.reset(new engine::Devices{clock,
+                                      display,
+                                      typesetter,
+                                      speaker,
+                                      storage,
+                                      network,
+                                      java,
+                                      {(folder / "resources").string()},
+                                      (folder / "data").string(),
+                                      "en_GB"});
+}
+
+void RecordedDevices::writeResource(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path path = folder / "resources" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace support
