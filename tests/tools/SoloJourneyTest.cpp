@@ -174,7 +174,7 @@ protected:
     }
 
     /// The result of a perfect run: its score and three stars are the song's best, its tokens fill the box, and
-    /// its coins come when the entry has ended. A box that is full then opens its chest by itself.
+    /// its coins, stored at once, fly to the top bar when the entry has ended. A box that is full then opens its chest by itself.
     void collectTheResult(int song) {
         const SongRecordModel& record = *records().getRecord(song);
         const SongModel& chart = *SongManger::getInstance()->getSong();
@@ -185,8 +185,9 @@ protected:
         const SongWaveModel* chest = chestDue ? tokenBox().getSongWaveModel() : nullptr;
         const int chestCoins = chest ? chest->getCoinsNum() : 0;
         const int chestDiamonds = chest ? chest->getDiamondsNum() : 0;
-        EXPECT_EQ(shown(coinCounter), coins) << "paid before the entry ended";
-        EXPECT_EQ(player().getTotalCoins(), coins);
+        EXPECT_EQ(shown(coinCounter), coins) << "counted before their flight landed";
+        // The run's coins are stored as the result opens; a chest's when it is built, after they land.
+        const int stored = player().getTotalCoins() - coins;
         const int score = shown("m_scoreItem.m_score");
         EXPECT_EQ(score, 10000 + chart.getBlockScoreNumber());
         EXPECT_EQ(record.getBestScore(), score);
@@ -196,6 +197,7 @@ protected:
         // A complete run pays the coins of the catalogue, less what the last frame's progress truncates.
         EXPECT_GE(paid, record.getRewardCount() - 1);
         EXPECT_LE(paid, record.getRewardCount());
+        EXPECT_EQ(paid, stored);
         coins += paid;
         EXPECT_EQ(player().getTotalCoins(), coins + chestCoins);
         EXPECT_EQ(player().getTotalDiamond(), diamonds + chestDiamonds);

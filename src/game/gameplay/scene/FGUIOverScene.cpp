@@ -192,6 +192,10 @@ void FGUIOverScene::continueInit() {
     _main = root.addFullScreen("GameOverScene", "main");
     if (auto coinsView = FGUICoinsView::create(true))
         root.addChild(coinsView);
+    // The coins are stored with the stars and the tokens, so that a game closed during the entry keeps them all;
+    // the top bar counts them when their flight lands.
+    if (_rewardCoins >= 1)
+        player.setTotalCoins(player.getTotalCoins() + _rewardCoins, coinsReason);
     if (!_main)
         return;
 
@@ -336,7 +340,6 @@ void FGUIOverScene::payRun(bool withFlight) {
     _isPaid = true;
     GameData& player = data();
     if (_rewardCoins >= 1) {
-        player.setTotalCoins(player.getTotalCoins() + _rewardCoins, coinsReason);
         const engine::Vec2 tokens = _tokenBox ? _tokenBox->tokenTarget() : FGUICoinsView::coinTarget;
         if (!withFlight || !FGUICollectEffect::fly(FGUICollectEffect::coinAndWaveType, FGUICoinsView::coinTarget,
                                                    tokens, 0, [this](engine::Object*) { announceCoins(); }))

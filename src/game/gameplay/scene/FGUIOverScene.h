@@ -67,7 +67,8 @@ private:
     void playEntry();
     void onEntryEnd();
     void celebrate();
-    /// The coins, the three-star count and the leaderboard upload, once; with a flight when the scene runs.
+    /// The coins' flight and their count on the top bar, the three-star count and the leaderboard upload, once; with
+    /// a flight when the scene runs.
     void payRun(bool withFlight);
     void announceCoins();
     /// The chest pays as it opens, so it waits for the run's coins to land: the top bar then counts the two apart.

@@ -177,8 +177,10 @@ TEST_P(FGUIOverSceneCoins, ThePaidCoinsAreTheSongsShareAndTheCollectedOnesInSing
     record(playedSong).setRewardCount(coins.rewardCount);
     player().setTotalCoins(100, "test");
     openResult({.stars = 1, .progress = coins.progress, .coins = coins.collected});
+    // Stored with the run's stars, so that a game closed during the entry keeps them; they fly when it ends.
+    EXPECT_EQ(player().getTotalCoins(), 100 + coins.paid);
     wait(0.5);
-    EXPECT_EQ(player().getTotalCoins(), 100) << "nothing before the entry has ended";
+    EXPECT_EQ(onRoot<FGUICollectEffect>(), nullptr) << "no flight before the entry has ended";
     wait(entrySeconds - 0.5);
     EXPECT_EQ(player().getTotalCoins(), 100 + coins.paid);
     EXPECT_EQ(onRoot<FGUICollectEffect>() != nullptr, coins.paid > 0);
