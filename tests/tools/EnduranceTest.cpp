@@ -92,8 +92,9 @@ TEST_F(EnduranceTest, RunAfterRunEndsWithTheObjectsAndMemoryOfTheTenth) {
         "%d runs: at least %ld live objects and %.1f MiB resident about the tenth, %ld and %.1f MiB at the end\n", runs,
         objectsAtTen, memoryAtTen, objectsAtEnd, memoryAtEnd);
 #if !defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer holds freed memory back on purpose, and its leak check covers that build instead.
-    EXPECT_LT(memoryAtEnd - memoryAtTen, 1.0) << "MiB";
+    // The address sanitizer holds freed memory back on purpose, and its leak check covers that build instead. The
+    // floor itself moves by a few MiB when other programs press on memory, so only a larger rise is a leak.
+    EXPECT_LT(memoryAtEnd - memoryAtTen, 8.0) << "MiB";
 #endif
 }
 

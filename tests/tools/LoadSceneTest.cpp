@@ -1,7 +1,12 @@
 #include "Driver.h"
 #include "FailOnLogFixture.h"
 
+#include "game/data/songs/SongRecordManager.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -25,6 +30,19 @@ TEST_F(LoadSceneTest, FillsToAHundredAndWaitsThereWhileTheNetworkIsOff) {
 
     _driver.java().setNetworkAvailable(true);
     EXPECT_EQ(_driver.untilScene("FGUIGameScene").failure, "") << "the first game goes straight into the tutorial";
+}
+
+TEST(LoadSceneRestartTest, AGameClosedDuringTheTutorialCountsItsUnlockOnce) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("velmora-tutorial-" + std::to_string(std::random_device()()));
+    for (int start = 0; start < 2; ++start) {
+        support::Driver game({.dataFolder = folder.string()});
+        ASSERT_EQ(game.start().failure, "");
+        ASSERT_EQ(game.untilScene("FGUIGameScene").failure, "") << "the tutorial, on every start until it ends";
+        EXPECT_EQ(SongRecordManager::getInstance()->getTotalUnlockSong(), 1) << "start " << start;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace

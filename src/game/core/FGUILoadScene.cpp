@@ -154,8 +154,11 @@ void FGUILoadScene::leave() {
     GameData* data = GameData::getInstance();
     if (data->getIsFirstGame()) {
         data->setSelectSongType(tutorialStart);
-        SongRecordManager::getInstance()->saveUnlock(tutorialSong, true, "tutorial", false);
-        SongRecordManager::getInstance()->startPlayGame(tutorialSong, true, 0, false);
+        // A game closed during the tutorial plays it again at its next start: its unlock is counted once.
+        SongRecordManager& records = *SongRecordManager::getInstance();
+        if (const SongRecordModel* tutorial = records.getRecord(tutorialSong); !tutorial || !tutorial->getIsUnlock())
+            records.saveUnlock(tutorialSong, true, "tutorial", false);
+        records.startPlayGame(tutorialSong, true, 0, false);
     } else {
         navigation::openHome();
     }
