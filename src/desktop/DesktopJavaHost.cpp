@@ -228,7 +228,8 @@ engine::JavaValue DesktopJavaHost::leaderboard(const Arguments& arguments) {
     // The region selects nothing: every player of this computer is on every board.
     const std::string board = text(arguments, 0);
     const std::string reply = _boardReply ? *_boardReply : _service.board(board);
-    later([board, reply] { OrvellaClientLibrary::getInstance()->onLeaderboardFinish(board.c_str(), reply.c_str()); });
+    later([board, reply] { OrvellaClientLibrary::getInstance()->onLeaderboardFinish(board.c_str(), reply.c_str()); },
+          _boardDelay);
     return {};
 }
 

@@ -73,6 +73,8 @@ public:
     /// The reply to every leaderboard request from now on, in place of the player service's; none gives the
     /// service back.
     void setBoardReply(std::optional<std::string> reply) { _boardReply = std::move(reply); }
+    /// How many seconds after a leaderboard request its reply comes from now on; at the next step at first.
+    void setBoardDelay(float seconds) { _boardDelay = seconds; }
     /// Reports that the network came or went, and answers the network query so from now on.
     void setNetworkAvailable(bool available);
     bool isNetworkAvailable() const { return _networkAvailable; }
@@ -118,6 +120,7 @@ private:
     std::string _deviceId;
     LocalPlayerService _service;
     std::optional<std::string> _boardReply;
+    float _boardDelay = 0;
     bool _networkAvailable = true;
     bool _videoLoaded = false;
     bool _cardPlaying = false;

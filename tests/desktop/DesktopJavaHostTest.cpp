@@ -329,6 +329,15 @@ TEST_F(DesktopJavaHostTest, ThePlayerServiceKeepsWhatWasUploadedAndAnswersTheBoa
     service.getLeaderboard("RankWeek", "en", [&](const char*, const char* text) { reply = text; });
     advance(1);
     EXPECT_EQ(reply, "not json");
+
+    // A late reply comes as long after its request as it was set to.
+    host->setBoardDelay(2);
+    reply.clear();
+    service.getLeaderboard("RankMonth", "en", [&](const char*, const char* text) { reply = text; });
+    advance(110);
+    EXPECT_EQ(reply, "");
+    advance(15);
+    EXPECT_EQ(reply, "not json");
 }
 
 TEST_F(DesktopJavaHostTest, DeletingTheDataDeletesItAllAndNothingComesBackOnExit) {

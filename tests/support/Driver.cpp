@@ -119,7 +119,16 @@ public:
     RunPlayer(Driver& driver, FGUIBlockLayer& layer, SongModel& song, double late, std::function<bool()> stopWhen)
         : _driver(driver), _layer(&layer), _song(&song), _late(late), _stopWhen(std::move(stopWhen)) {}
 
+    /// Lifts every finger that it put down when it ends early, so that none stays down for later touches.
     Outcome play() {
+        Outcome outcome = playToTheEnd();
+        if (!outcome.isDone())
+            stopTouching();
+        return outcome;
+    }
+
+private:
+    Outcome playToTheEnd() {
         if (!_layer->hasStarted())
             return Outcome::fail("the run on the field has not been started");
         if (!_driver.waitFor([&] { return _layer->hasBegun() || !_layer->isRunning(); }) || !_layer->isRunning())
@@ -136,7 +145,6 @@ public:
         return Outcome::done();
     }
 
-private:
     struct Hold {
         int finger;
         engine::Ref<FGUIBlockNote> tile;
@@ -457,13 +465,33 @@ engine::Vec2 Driver::toPixels(engine::Vec2 design) const {
     return engine().designToPixels().apply(design);
 }
 
+engine::Vec2 Driver::centreOf(const ui::Object& object) {
+    return object.worldTransform().apply(object.localBox().centre());
+}
+
+std::vector<ui::Object*> Driver::touchables() const {
+    std::vector<ui::Object*> found;
+    ui::Root* ui = root();
+    if (!ui)
+        return found;
+    for (ui::Object* object : clickableShown(*ui)) {
+        ui::Object* hit = ui->hitTest(ui->toLocal(centreOf(*object)));
+        for (const engine::Node* node = hit; node; node = node->getParent())
+            if (node == object) {
+                found.push_back(object);
+                break;
+            }
+    }
+    return found;
+}
+
 Outcome Driver::tap(const std::string& path) {
     std::string whyNot;
     ui::Object* object = find(path, &whyNot);
     if (!object)
         return Outcome::fail(whyNot);
     const engine::Ref<ui::Object> keep(object);
-    const engine::Vec2 centre = object->worldTransform().apply(object->localBox().centre());
+    const engine::Vec2 centre = centreOf(*object);
     ui::Root& ui = *root();
     ui::Object* hit = ui.hitTest(ui.toLocal(centre));
     bool onObject = false;
@@ -520,6 +548,14 @@ Outcome Driver::type(const std::string& text) {
     if (Outcome refused = refuseInput(); !refused.isDone())
         return refused;
     engine().text(text);
+    return Outcome::done();
+}
+
+Outcome Driver::press(engine::KeyCode key) {
+    if (Outcome refused = refuseInput(); !refused.isDone())
+        return refused;
+    engine().keyDown(key);
+    engine().keyUp(key);
     return Outcome::done();
 }
 

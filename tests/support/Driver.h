@@ -12,6 +12,7 @@
 #include "desktop/LocalSongNetwork.h"
 #include "desktop/WorldTimeNetwork.h"
 #include "engine/Geometry.h"
+#include "engine/Input.h"
 #include "engine/Pacer.h"
 #include "engine/devices/Devices.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -104,6 +106,8 @@ public:
     /// Where the finger is, unless a point is given.
     Outcome up(int id, std::optional<engine::Vec2> point = {});
     Outcome type(const std::string& text);
+    /// A key pressed and let go, such as the phone's back key.
+    Outcome press(engine::KeyCode key);
 
     Outcome background();
     Outcome foreground();
@@ -113,7 +117,8 @@ public:
     /// lifted at the next step; holds are held and slides followed to their end. It ends once the chart's last tile
     /// is played, leaving the coins of the rain alone. Fails when no run is on the field, when the run stops before
     /// its last tile, when a touch would land on anything but its tile, or when a hold breaks. When `stopWhen` is
-    /// given and holds before a note, the player stops touching there, every finger lifted, and it ends done.
+    /// given and holds before a note, the player stops touching there, every finger lifted, and it ends done. A
+    /// failure lifts every finger that it put down, too.
     Outcome play(double lateMs, std::function<bool()> stopWhen = {});
 
     Outcome text(const std::string& path);
@@ -127,6 +132,11 @@ public:
     std::string sceneName() const;
     /// The front-most visible object at `path` in the running scene's UI, or why there is none.
     ui::Object* find(const std::string& path, std::string* whyNot = nullptr) const;
+    /// The visible objects in the running scene's UI that answer a click and would get a touch at their centre, in
+    /// drawing order.
+    std::vector<ui::Object*> touchables() const;
+    /// Where `object`'s centre is, in design coordinates.
+    static engine::Vec2 centreOf(const ui::Object& object);
 
     engine::Engine& engine() const;
     VirtualClock& clock() { return _clock; }

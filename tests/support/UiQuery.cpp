@@ -139,6 +139,18 @@ ui::Object* findShown(const ui::Root& root, const std::string& path, std::string
     return *std::ranges::max_element(reached, std::less{}, [&](ui::Object* object) { return drawn[object]; });
 }
 
+std::vector<ui::Object*> clickableShown(const ui::Root& root) {
+    std::vector<ui::Object*> found;
+    if (!isShown(root))
+        return found;
+    forEachShown(root, [&](engine::Node& node, int) {
+        if (auto* object = dynamic_cast<ui::Object*>(&node);
+            object && object->isTouchable() && object->hasClickHandlers())
+            found.push_back(object);
+    });
+    return found;
+}
+
 std::string describeShown(const ui::Root& root) {
     std::string lines;
     // By depth below the root, how far a line of that depth is indented: one more than the nearest ancestor with a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -20,6 +21,9 @@ bool isShown(const engine::Node& node);
 /// anywhere below the one before, and a number for the child component of that index. Null, with the reason in
 /// `whyNot`, when there is none.
 ui::Object* findShown(const ui::Root& root, const std::string& path, std::string& whyNot);
+
+/// The shown objects below `root` that answer a click, in drawing order.
+std::vector<ui::Object*> clickableShown(const ui::Root& root);
 
 /// The shown objects below `root`, one a line and indented by depth, front-most last: the name, the box in the
 /// root's coordinates and the text. Objects with neither name nor text are left out, though not their children.

@@ -170,6 +170,35 @@ TEST_F(DriverTest, TapClicksOnlyWhatWouldGetTheTouch) {
     EXPECT_EQ(driver->tap("m_none").failure, "no visible 'm_none'");
 }
 
+TEST_F(DriverTest, TouchablesAreTheClickableObjectsThatATouchWouldReach) {
+    start();
+    ui::Root& root = addUi();
+    ui::Object* play = add<ui::Object>(root, "m_playBtn", {200, 600, 320, 100});
+    ui::Object* help = add<ui::Object>(root, "m_helpBtn", {200, 800, 320, 100});
+    ui::Object* shop = add<ui::Object>(root, "m_shopBtn", {200, 1000, 320, 100});
+    add<ui::Object>(root, "m_label", {200, 100, 320, 100});
+    for (ui::Object* button : {play, help, shop})
+        button->onClick(&root, [](ui::Event&) {});
+    add<ui::Object>(root, "m_cover", {0, 750, 720, 200}, 1);
+    shop->setTouchable(false);
+    EXPECT_EQ(driver->touchables(), std::vector<ui::Object*>{play});
+    EXPECT_EQ(Driver::centreOf(*play).x, 360);
+    EXPECT_EQ(Driver::centreOf(*play).y, 650);
+}
+
+TEST_F(DriverTest, TheBackKeyReachesTheSceneWhileTheGameIsInFront) {
+    start();
+    engine::Scene& scene = blankScene();
+    std::vector<engine::KeyCode> released;
+    driver->engine().input().listen(
+        &scene, engine::KeyHandlers{.released = [&](engine::KeyCode key) { released.push_back(key); }});
+    EXPECT_EQ(driver->press(engine::KeyCode::Back).failure, "");
+    EXPECT_EQ(released, std::vector<engine::KeyCode>{engine::KeyCode::Back});
+    ASSERT_EQ(driver->background().failure, "");
+    EXPECT_EQ(driver->press(engine::KeyCode::Back).failure, "the game is in the background");
+    EXPECT_EQ(released.size(), 1u);
+}
+
 TEST_F(DriverTest, TapFailsWhereTheSceneHasNoUi) {
     start();
     blankScene();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace backends {
 namespace {
@@ -87,6 +88,55 @@ bool fitSoftware(engine::Affine& place, bool textured) {
     if (textured && place.a == 0 && place.d == 0)
         place.a = place.d = 1e-3f;
     return true;
+}
+
+/// How far beyond the frame a quad's corners may lie as they are. SDL's software renderer counts a quad's pixels
+/// and texels in integers that overflow some thousands of pixels out, and then draws nothing or reads outside the
+/// texture.
+constexpr float reach = 2048;
+
+/// Cuts a quad that reaches farther than `reach` beyond a frame of `size` down to the part that can show, with the
+/// same mapping and so the same pixels, and its source to match. False when no part of it can show.
+bool cutToFrame(engine::Affine& place, engine::Rect& source, engine::Size size) {
+    const engine::Rect box = place.bounds({0, 0, 1, 1});
+    if (box.x >= -reach && box.y >= -reach && box.right() <= size.width + reach && box.bottom() <= size.height + reach)
+        return true;
+    const float determinant = place.a * place.d - place.b * place.c;
+    if (!std::isfinite(determinant) || determinant == 0)
+        return false;
+    // The frame, a little larger so that the cut edges stay out of view, in the quad's own unit square.
+    constexpr float margin = 8;
+    const engine::Rect seen =
+        place.inverse().bounds({-margin, -margin, size.width + 2 * margin, size.height + 2 * margin});
+    const float left = std::max(seen.x, 0.f);
+    const float top = std::max(seen.y, 0.f);
+    const float right = std::min(seen.right(), 1.f);
+    const float bottom = std::min(seen.bottom(), 1.f);
+    if (!(left < right && top < bottom))
+        return false;
+    place = place * engine::Affine::onto({left, top, right - left, bottom - top});
+    source = {source.x + left * source.width, source.y + top * source.height, (right - left) * source.width,
+              (bottom - top) * source.height};
+    return true;
+}
+
+/// Whether the box lies wholly outside the area, so that it holds no pixel centre of it; false for a box that is not
+/// a number.
+bool isOutside(const engine::Rect& box, const engine::Rect& area) {
+    return box.right() <= area.x || box.bottom() <= area.y || box.x >= area.right() || box.y >= area.bottom();
+}
+
+/// How many pieces a side a turned textured quad is cut into for SDL's software renderer, which multiplies the
+/// area of a triangle in pixels by the texture's size in integers: past about 2^29 that overflows, and it reads
+/// outside the texture. Each piece stays within half of that.
+int piecesASide(const engine::Affine& place, SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    constexpr double safe = 1 << 28;
+    const double load = std::abs(static_cast<double>(place.a) * place.d - static_cast<double>(place.b) * place.c) *
+                        std::max(width, height);
+    return load > safe ? static_cast<int>(std::ceil(std::sqrt(load / safe))) : 1;
 }
 
 constexpr int indicesPerQuad = 6;
@@ -243,6 +293,8 @@ void SdlDisplay::beginFrame(engine::Colour clear) {
     _opaque = clear.alpha >= 1;
     _vertices.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    const engine::Size size = frameSize();
+    _clip = {0, 0, size.width, size.height};
     const float alpha = std::clamp(clear.alpha, 0.f, 1.f);
     SDL_SetRenderDrawColor(_renderer, toByte(clear.red * alpha), toByte(clear.green * alpha),
                            toByte(clear.blue * alpha), toByte(alpha));
@@ -258,6 +310,10 @@ void SdlDisplay::setClip(const engine::Rect& pixels) {
     const SDL_Rect clip{left, top, static_cast<int>(std::ceil(pixels.right())) - left,
                         static_cast<int>(std::ceil(pixels.bottom())) - top};
     SDL_RenderSetClipRect(_renderer, &clip);
+    const engine::Size size = frameSize();
+    _clip = engine::Rect{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                         static_cast<float>(clip.h)}
+                .intersection({0, 0, size.width, size.height});
 }
 
 void SdlDisplay::draw(const engine::Quad& quad) {
@@ -265,6 +321,12 @@ void SdlDisplay::draw(const engine::Quad& quad) {
         return;
     const auto* texture = static_cast<const SdlTexture*>(quad.texture);
     engine::Affine place = quad.placement;
+    // A quad wholly outside the clip covers no pixel's centre; left out, it neither costs vertices nor breaks a batch.
+    if (isOutside(place.bounds({0, 0, 1, 1}), _clip))
+        return;
+    engine::Rect source = quad.source;
+    if (_software && !cutToFrame(place, source, frameSize()))
+        return;
     if (_software && !texture && isUpright(place)) {
         fillSoftware(coveredPixels(place), quad);
         return;
@@ -277,11 +339,24 @@ void SdlDisplay::draw(const engine::Quad& quad) {
     const float weight = _premultiplied ? std::min(tint.alpha, 1.f) : 1.f;
     const SDL_Color colour{toByte(tint.red * weight), toByte(tint.green * weight), toByte(tint.blue * weight),
                            toByte(tint.alpha)};
+    const int pieces = _software && texture && !isUpright(place) ? piecesASide(place, texture->sdl()) : 1;
+    const float piece = 1.f / static_cast<float>(pieces);
+    for (int row = 0; row < pieces; ++row)
+        for (int column = 0; column < pieces; ++column) {
+            const engine::Rect part{static_cast<float>(column) * piece, static_cast<float>(row) * piece, piece, piece};
+            addCorners(place * engine::Affine::onto(part),
+                       {source.x + part.x * source.width, source.y + part.y * source.height, part.width * source.width,
+                        part.height * source.height},
+                       colour);
+        }
+}
+
+void SdlDisplay::addCorners(const engine::Affine& place, const engine::Rect& source, SDL_Color colour) {
     // SDL refuses a whole batch for one coordinate outside the texture.
-    const float left = std::clamp(quad.source.x, 0.f, 1.f);
-    const float top = std::clamp(quad.source.y, 0.f, 1.f);
-    const float right = std::clamp(quad.source.right(), 0.f, 1.f);
-    const float bottom = std::clamp(quad.source.bottom(), 0.f, 1.f);
+    const float left = std::clamp(source.x, 0.f, 1.f);
+    const float top = std::clamp(source.y, 0.f, 1.f);
+    const float right = std::clamp(source.right(), 0.f, 1.f);
+    const float bottom = std::clamp(source.bottom(), 0.f, 1.f);
     const SDL_FPoint origin{place.tx, place.ty};
     const SDL_FPoint across{place.tx + place.a, place.ty + place.b};
     const SDL_FPoint down{place.tx + place.c, place.ty + place.d};
@@ -295,8 +370,9 @@ void SdlDisplay::draw(const engine::Quad& quad) {
 SDL_BlendMode SdlDisplay::blendMode(const engine::Quad& quad, bool opaqueTexture) const {
     if (quad.blend == engine::Blend::Add)
         return _add;
-    // SDL's software renderer copies an opaque texture much faster than it blends one.
-    if (_software && opaqueTexture && quad.tint.alpha >= 1)
+    // Blending an opaque texture at full alpha gives its own colours, and every renderer copies one much faster than
+    // it blends it.
+    if (opaqueTexture && quad.tint.alpha >= 1)
         return SDL_BLENDMODE_NONE;
     return _normal;
 }

@@ -74,6 +74,8 @@ private:
     void fillSoftware(const SDL_Rect& pixels, const engine::Quad& quad);
     /// Starts a new batch unless the last one has the same texture and blending.
     void batch(SDL_Texture* texture, SDL_BlendMode blend);
+    /// Adds the corners of one quad to the batch.
+    void addCorners(const engine::Affine& place, const engine::Rect& source, SDL_Color colour);
     void flush();
     engine::Bitmap readTarget() const;
 
@@ -98,6 +100,8 @@ private:
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_NONE;
     bool _drawFailed = false;
 
+    /// The pixels that the frame's clip lets through.
+    engine::Rect _clip{-1e9f, -1e9f, 2e9f, 2e9f};
     bool _inFrame = false;
     /// Whether the frame was cleared to an opaque colour.
     bool _opaque = false;

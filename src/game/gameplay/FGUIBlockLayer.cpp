@@ -474,7 +474,13 @@ void FGUIBlockLayer::setReliveBlock() {
         removeTile(tile);
     if (!played.empty())
         fillTiles();
-    if (_tiles.empty() || !_tiles.front()->getSongNoteModel())
+    // Nothing is left to restart on: the song ends as it would have after its last tile.
+    if (_tiles.empty()) {
+        _waitingForRelive = false;
+        onSongEnd();
+        return;
+    }
+    if (!_tiles.front()->getSongNoteModel())
         return;
     _tiles.front()->setStartGame();
     const float first = _tiles.front()->getSongNoteModel()->getStartTime();

@@ -38,7 +38,8 @@ public:
     /// Freezes the run and stops the music.
     void onPauseBlock();
     void onResumeBlock();
-    /// After a granted relive: the first tiles left wait for a touch that restarts the run.
+    /// After a granted relive: the first tiles left wait for a touch that restarts the run; with none left, the song
+    /// ends.
     void setReliveBlock();
     /// A restart tile was touched.
     void onReliveGame(engine::Object* payload);

@@ -111,6 +111,42 @@ TEST_F(SdlDisplayTest, MirroredAndTurnedQuadsCarryTheirTexture) {
     EXPECT_TRUE(mirroredAndTurnedAreRight(display.readFrame(), 1));
 }
 
+TEST_F(SdlDisplayTest, QuadsFarLargerThanTheFrameShowTheirPartInView) {
+    // A picture tweened to a great scale, or a tile of a long hold, reaches far beyond the frame.
+    const auto texture = display.createTexture(filled(8, 8, argb(255, 255, 0, 0)));
+    ASSERT_NE(texture, nullptr);
+    for (const Affine& place :
+         {Affine::onto({-400000, -300000, 800000, 600000}), Affine::onto({-20, -900000, 100, 1800000}),
+          Affine::translation({32, 24}) * Affine::rotation(10) * Affine::onto({-500000, -500000, 1000000, 1000000})}) {
+        const Quad quad{.texture = texture.get(), .source = {0, 0, 1, 1}, .placement = place, .tint = {1, 1, 1, 1}};
+        EXPECT_TRUE(frameIs(drawn(black, {quad}), [](int, int) { return argb(255, 255, 0, 0); }));
+    }
+}
+
+TEST_F(SdlDisplayTest, TurnedQuadOfALargeTextureShowsWhole) {
+    // Across a phone's frame, a turned picture of 1024 texels overflows the software renderer's sums unless it is
+    // drawn in pieces.
+    backends::SdlDisplay large = backends::SdlDisplay::offscreen();
+    large.open("large", {720, 1280}, {});
+    ASSERT_TRUE(large.isOpen());
+    const auto texture = large.createTexture(filled(1024, 1024, argb(255, 255, 0, 0)));
+    ASSERT_NE(texture, nullptr);
+    const Affine turned = Affine::translation({360, 640}) * Affine::rotation(30);
+    large.beginFrame(black);
+    large.draw(
+        {.texture = texture.get(), .placement = turned * Affine::onto({-600, -600, 1200, 1200}), .tint = {1, 1, 1, 1}});
+    large.endFrame();
+    const Affine back = turned.inverse();
+    EXPECT_TRUE(frameIs(large.readFrame(), [&](int x, int y) -> Expected {
+        const engine::Vec2 at = back.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+        if (std::abs(at.x) < 597 && std::abs(at.y) < 597)
+            return argb(255, 255, 0, 0);
+        if (std::abs(at.x) > 603 || std::abs(at.y) > 603)
+            return argb(255, 0, 0, 0);
+        return std::nullopt;
+    }));
+}
+
 TEST_F(SdlDisplayTest, NormalBlendMixesWithTheBackgroundByAlpha) {
     // Half-transparent red, once as a texture's pixels and once as the tint of plain quads.
     const auto halfRed = display.createTexture(filled(2, 2, argb(128, 128, 0, 0)));

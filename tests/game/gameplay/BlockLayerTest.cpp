@@ -167,6 +167,25 @@ TEST_F(BlockLayerTest, AReliveRestartsTheRunFromItsFirstTileOrItsChordPartner) {
     EXPECT_EQ(speaker.music.back().start, 1.0);
 }
 
+TEST_F(BlockLayerTest, AReliveWithNoTileLeftToRestartOnEndsTheSong) {
+    loadChart({note(2, 0)});
+    startRun(1);
+    stepTo(1.0 + 688 / 1280.0 + frame);
+    stepFor(0.4);
+    // The last tile, missed and back on the judge line, is touched while the run waits for its relive: played, it
+    // leaves the relive nothing to restart on, and the song ends in place of waiting for ever.
+    touchDown(1, headOf(0));
+    touchUp(1, headOf(0));
+    ASSERT_TRUE(song->getSongNoteModel(0)->getIsPlayed());
+    layer->setLife(1);
+    layer->setReliveBlock();
+    EXPECT_FALSE(layer->isWaitingForRelive());
+    // Awesome or all perfect, as a song's end says.
+    EXPECT_GE(judges().back(), 4);
+    stepFor(15);
+    EXPECT_EQ(postsOf(notifyShowGameOver), (std::vector<Posted>{{notifyShowGameOver, {1}}}));
+}
+
 TEST_F(BlockLayerTest, ASongEndsWithItsJudgeItsThirdStarItsCompensationAndTheRain) {
     // Three units pay 3333 each and leave 1 over; a tap at 2 s ends the song with 72% of its distance.
     loadChart({note(2, 0), note(3, 1), note(4, 2)});

@@ -226,7 +226,8 @@ void FGUIBlockNote::_creatOpaqueLoader(const engine::Rect& piece) {
     auto area = ui::Shape::create(ui::Shape::Kind::Rect);
     area->setFill({0, 0, 0, 1});
     area->setStroke({0, 0, 0, 0}, 0);
-    area->setAlpha(0.01f);
+    // Only a touch area, since alpha plays no role in touches: unseen, it costs no fill over the field each frame.
+    area->setAlpha(0);
     area->setBox(
         {piece.x - margin * _w, piece.y - margin * _h, piece.width + 2 * margin * _w, piece.height + 2 * margin * _h});
     _view->addChild(area);
