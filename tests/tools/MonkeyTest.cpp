@@ -297,10 +297,12 @@ private:
         FGUIBlockLayer* run = field();
         if (!run || !run->isWaitingForRelive() || run->getTiles().empty() || _game->find("m_relive"))
             return false;
-        if (!_game->down(0, run->getTiles().front()->headPoint()).isDone())
+        // A finger of its own: one of the monkey's may still be down.
+        constexpr int finger = 9;
+        if (!_game->down(finger, run->getTiles().front()->headPoint()).isDone())
             return false;
         frames(1);
-        _game->up(0);
+        _game->up(finger);
         return true;
     }
 

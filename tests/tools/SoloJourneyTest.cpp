@@ -174,7 +174,8 @@ protected:
     }
 
     /// The result of a perfect run: its score and three stars are the song's best, its tokens fill the box, and
-    /// its coins, stored at once, fly to the top bar when the entry has ended. A box that is full then opens its chest by itself.
+    /// its coins, stored at once, fly to the top bar when the entry has ended. A box that is full then opens its
+    /// chest by itself.
     void collectTheResult(int song) {
         const SongRecordModel& record = *records().getRecord(song);
         const SongModel& chart = *SongManger::getInstance()->getSong();

@@ -482,6 +482,7 @@ void FGUIBlockLayer::setReliveBlock() {
     }
     if (!_tiles.front()->getSongNoteModel())
         return;
+    alignOnJudgeLine(*_tiles.front());
     _tiles.front()->setStartGame();
     const float first = _tiles.front()->getSongNoteModel()->getStartTime();
     for (size_t index = 1; index < _tiles.size(); ++index) {
@@ -492,6 +493,18 @@ void FGUIBlockLayer::setReliveBlock() {
         else
             _tiles[index]->setIsTouchEnble(false);
     }
+}
+
+void FGUIBlockLayer::alignOnJudgeLine(const FGUIBlockNote& tile) {
+    // The pull-back brought the failed tile home; a tile before it, such as a long tile that was not held, is the
+    // first to restart on, and the run goes on from its time: it stands on the judge line too, within reach.
+    const double due = playGeometry::judgeLineFactor * _window.height + 0.75 * data().getUnitHeight();
+    const double off = _scrolled + tile.getY() - due;
+    if (std::abs(off) < 0.5)
+        return;
+    _scrolled -= off;
+    ui::Tween::kill(this);
+    setY(static_cast<float>(_scrolled));
 }
 
 void FGUIBlockLayer::onReliveGame(engine::Object*) {

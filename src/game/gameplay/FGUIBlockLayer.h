@@ -77,6 +77,8 @@ private:
     /// The tile left the screen unplayed; true when that cost the last life.
     bool missTile(FGUIBlockNote& tile, float anchorY);
     void postMiss(int lane);
+    /// Moves the layer so that the tile's start lies on the judge line.
+    void alignOnJudgeLine(const FGUIBlockNote& tile);
     void onGameOver();
     void onSongEnd();
     void showGameOver(bool finished);

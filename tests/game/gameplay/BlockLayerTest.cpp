@@ -167,6 +167,25 @@ TEST_F(BlockLayerTest, AReliveRestartsTheRunFromItsFirstTileOrItsChordPartner) {
     EXPECT_EQ(speaker.music.back().start, 1.0);
 }
 
+TEST_F(BlockLayerTest, AReliveRestartsOnTheJudgeLineFromALongTileBeforeTheFailedOne) {
+    // The tap is missed first, while the long tile before it was never held: the run restarts at the long tile's
+    // time, so the long tile comes to the judge line, where it can be touched, and not half a second below it.
+    loadChart({hold(2, 10, 0), note(3, 2)});
+    startRun(1);
+    stepTo(1.5 + 688 / 1280.0 + frame);
+    stepFor(1.0);
+    ASSERT_TRUE(layer->isWaitingForRelive());
+    layer->setLife(1);
+    layer->setReliveBlock();
+    EXPECT_NEAR(headOf(0).y, judgeLine, 0.01);
+    // A long tile restarts the run once it is held.
+    touchDown(1, headOf(0));
+    stepFor(frame);
+    EXPECT_EQ(count(notifyReliveGameStart), 1u);
+    EXPECT_TRUE(layer->isPlaying());
+    touchUp(1, headOf(0));
+}
+
 TEST_F(BlockLayerTest, AReliveWithNoTileLeftToRestartOnEndsTheSong) {
     loadChart({note(2, 0)});
     startRun(1);
