@@ -178,9 +178,9 @@ TEST_F(BlockLayerTest, AReliveRestartsOnTheJudgeLineFromALongTileBeforeTheFailed
     layer->setLife(1);
     layer->setReliveBlock();
     EXPECT_NEAR(headOf(0).y, judgeLine, 0.01);
-    // A long tile restarts the run once it is held.
+    // A long tile restarts the run as its hold starts, before any update of the hold: a pause then, as when the
+    // game goes to the background, would otherwise leave it played and nothing to restart on.
     touchDown(1, headOf(0));
-    stepFor(frame);
     EXPECT_EQ(count(notifyReliveGameStart), 1u);
     EXPECT_TRUE(layer->isPlaying());
     touchUp(1, headOf(0));

@@ -428,6 +428,9 @@ void FGUIBlockNote::startTap() {
 }
 
 void FGUIBlockNote::startLong(const ui::Event& event) {
+    // The run goes on as the hold starts: a pause before its first update must not leave a played tile that no
+    // touch restarts.
+    announceRestart();
     _songNoteModel->setIsPlayed(true);
     GameData::getInstance()->doShake(shakeMilliseconds);
     _holdHeight = -event.local.y;
@@ -445,6 +448,7 @@ void FGUIBlockNote::startSlide(const ui::Event& event) {
     const float y = _view->getHeight() - height;
     if (!_slide.isOnPath(_fingerX, y, margin))
         return;
+    announceRestart();
     schedule(holdKey, [this](float dt) { onLongNoteUpdate(dt); });
     schedule(slideKey, [this](float dt) { onSlideNoteUpdate(dt); });
     _songNoteModel->setIsPlayed(true);
