@@ -1,5 +1,6 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
@@ -10,7 +11,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
@@ -22,9 +22,7 @@ using support::DriverOptions;
 /// the same data folder is a fresh install.
 class DataWipeTest : public FailOnLogFixture {
 protected:
-    DataWipeTest()
-        : folder(std::filesystem::path(testing::TempDir()) /
-                 ("velmora-wipe-" + std::to_string(std::random_device()()))) {}
+    DataWipeTest() : folder(support::scratchPath("wipe")) {}
     ~DataWipeTest() override {
         game.reset();
         std::error_code ignored;

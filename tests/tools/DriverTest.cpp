@@ -1,5 +1,6 @@
 #include "Driver.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "backends/sdl/SdlDisplay.h"
 #include "engine/Audio.h"
@@ -335,7 +336,7 @@ TEST_F(DriverTest, TheHostIsTheDesktopsStandInAnsweringAsTold) {
 }
 
 TEST_F(DriverTest, KeepsTheDataFolderToItself) {
-    const std::filesystem::path folder = testing::TempDir() + "velmora-driver-data";
+    const std::filesystem::path folder = support::scratchPath("driver-data");
     std::filesystem::remove_all(folder);
     start({.dataFolder = folder.string()});
 

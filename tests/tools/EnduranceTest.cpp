@@ -1,5 +1,6 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "engine/Object.h"
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
@@ -38,9 +38,7 @@ double residentMiB() {
 /// leaves behind piles up.
 class EnduranceTest : public FailOnLogFixture {
 protected:
-    EnduranceTest()
-        : resources(std::filesystem::path(testing::TempDir()) /
-                    ("velmora-endurance-" + std::to_string(std::random_device()()))) {
+    EnduranceTest() : resources(support::scratchPath("endurance")) {
         // Twelve taps and a chord, six seconds at 120 beats a minute, in place of the tutorial's chart.
         std::filesystem::create_directories(resources / "song");
         std::string notes;

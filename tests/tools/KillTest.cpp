@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "Scratch.h"
 
 #include "game/data/GameData.h"
 #include "game/data/SongWaveManger.h"
@@ -724,8 +725,7 @@ std::string differences(const Saved& found, const Saved& expected) {
 TEST(KillTest, EveryKillLeavesAStoreThatOpensAndAnEconomyThatAddsUp) {
     const int kills = fromEnvironment("VELMORA_KILLS", 12);
     const auto seed = static_cast<uint32_t>(fromEnvironment("VELMORA_KILL_SEED", 1));
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("velmora-kill-" + std::to_string(std::random_device()()));
+    const std::filesystem::path folder = support::scratchPath("kill");
     // Gone however the test ends.
     const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> removal(
         &folder, [](const std::filesystem::path* gone) {

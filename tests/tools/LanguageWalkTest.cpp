@@ -1,5 +1,6 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 #include "UiQuery.h"
 #include "backends/sqlite/SqliteStorage.h"
 
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -168,8 +168,7 @@ protected:
         }
         // A fresh install but for the integral of earlier matches: a later stage, with a longer name, and a place
         // on the world ranking, whose button shows only then.
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("velmora-walk-" + language + "-" + std::to_string(std::random_device()()));
+        folder = support::scratchPath("walk-" + language);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(backends::SqliteStorage(folder).commit({{"key_match_integral", int64_t{1500}}}));
         game = std::make_unique<Driver>(DriverOptions{

@@ -1,12 +1,12 @@
 #include "Driver.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "game/data/songs/SongRecordManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 namespace {
 
@@ -33,8 +33,7 @@ TEST_F(LoadSceneTest, FillsToAHundredAndWaitsThereWhileTheNetworkIsOff) {
 }
 
 TEST(LoadSceneRestartTest, AGameClosedDuringTheTutorialCountsItsUnlockOnce) {
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("velmora-tutorial-" + std::to_string(std::random_device()()));
+    const std::filesystem::path folder = support::scratchPath("tutorial");
     for (int start = 0; start < 2; ++start) {
         support::Driver game({.dataFolder = folder.string()});
         ASSERT_EQ(game.start().failure, "");

@@ -1,4 +1,5 @@
 #include "DriverSteps.h"
+#include "Scratch.h"
 #include "SourceText.h"
 
 #include "engine/Engine.h"
@@ -567,8 +568,7 @@ private:
 TEST(MonkeyTest, RandomPlayNeitherFaultsNorBlocksAndReachesTheScreens) {
     const long events = numberFrom(eventsVariable, shortRun);
     const auto seed = static_cast<uint32_t>(numberFrom(seedVariable, fixedSeed));
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("velmora-monkey-" + std::to_string(std::random_device()()));
+    const std::filesystem::path folder = support::scratchPath("monkey");
     std::set<std::string> seen;
     {
         Monkey monkey(seed, folder);

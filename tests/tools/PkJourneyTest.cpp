@@ -1,5 +1,6 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "backends/sqlite/SqliteStorage.h"
 #include "game/data/CStrinCfg.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -63,9 +63,7 @@ enum class Play {
 /// what is saved; every log line fails it.
 class PkJourneyTest : public FailOnLogFixture {
 protected:
-    PkJourneyTest()
-        : folder(std::filesystem::path(testing::TempDir()) /
-                 ("velmora-pk-journey-" + std::to_string(std::random_device()()))) {
+    PkJourneyTest() : folder(support::scratchPath("pk-journey")) {
         // The song and avatar draws use the standard generator; it starts where a fresh process starts.
         std::srand(1);
     }

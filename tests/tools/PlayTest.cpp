@@ -1,5 +1,6 @@
 #include "Driver.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "game/data/GameData.h"
 #include "game/data/songs/SongManger.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -40,8 +40,7 @@ protected:
 
     /// A resource folder whose tutorial chart is this one, at 120 beats a minute.
     std::string withTutorialChart(const std::string& notes) {
-        resources =
-            std::filesystem::path(testing::TempDir()) / ("velmora-play-" + std::to_string(std::random_device()()));
+        resources = support::scratchPath("play");
         std::filesystem::create_directories(resources / "song");
         std::ofstream(resources / "song" / "19002.mc")
             << R"({"time":[{"beat":[0,0,1],"bpm":120.0}],"note":[)" << notes << R"(,{"beat":[999,0,1]}]})";

@@ -1,3 +1,4 @@
+#include "Scratch.h"
 #include "backends/sqlite/DataFolderLock.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace {
@@ -21,9 +21,7 @@ protected:
         std::string err;
     };
 
-    PlaytestTest() : folder(std::filesystem::path(testing::TempDir()) / ("velmora-playtest-" + randomName())) {
-        std::filesystem::create_directories(folder);
-    }
+    PlaytestTest() : folder(support::scratchPath("playtest")) { std::filesystem::create_directories(folder); }
     ~PlaytestTest() override { std::filesystem::remove_all(folder); }
 
     /// The script is given as a file, or on standard input.
@@ -41,8 +39,6 @@ protected:
     std::filesystem::path folder;
 
 private:
-    static std::string randomName() { return std::to_string(std::random_device()()); }
-
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
     std::string read(const std::string& name) {
         std::ostringstream text;

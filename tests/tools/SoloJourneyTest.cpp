@@ -1,5 +1,6 @@
 #include "DriverSteps.h"
 #include "FailOnLogFixture.h"
+#include "Scratch.h"
 
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 
 namespace {
 
@@ -92,9 +92,7 @@ struct Progress {
 /// against the tables; every log line fails it.
 class SoloJourneyTest : public FailOnLogFixture {
 protected:
-    SoloJourneyTest()
-        : folder(std::filesystem::path(testing::TempDir()) /
-                 ("velmora-journey-" + std::to_string(std::random_device()()))) {}
+    SoloJourneyTest() : folder(support::scratchPath("journey")) {}
     ~SoloJourneyTest() override {
         game.reset();
         std::error_code ignored;

@@ -1,5 +1,6 @@
 #include "backends/sdl/SdlDisplay.h"
 #include "Frames.h"
+#include "Scratch.h"
 #include "backends/sdl/SdlPixels.h"
 #include "engine/Log.h"
 
@@ -261,7 +262,7 @@ protected:
     std::string png() {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
         std::copy(std::begin(straight), std::end(straight), static_cast<uint32_t*>(surface->pixels));
-        const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "velmora-decode.png";
+        const std::filesystem::path path = support::scratchPath("decode") += ".png";
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << SDL_GetError();
         SDL_FreeSurface(surface);
         return readFile(path);
@@ -288,7 +289,7 @@ TEST_F(SdlDisplayDecodeTest, DamagedBytesGiveAnEmptyBitmapQuietly) {
 TEST_F(SdlDisplayTest, JpegDecodesOpaque) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(surface, nullptr, argb(255, 200, 100, 50));
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "velmora-decode.jpg";
+    const std::filesystem::path path = support::scratchPath("decode") += ".jpg";
     ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 95), 0) << SDL_GetError();
     SDL_FreeSurface(surface);
 
@@ -304,7 +305,7 @@ TEST_F(SdlDisplayTest, SavedPngIsTheFrameUnpremultiplied) {
     display.draw({.texture = halfRed.get(), .placement = Affine::onto({0, 0, 32, 48})});
     display.draw(plain({32, 0, 32, 48}, slate));
     display.endFrame();
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "velmora-frame.png";
+    const std::filesystem::path path = support::scratchPath("frame") += ".png";
     ASSERT_TRUE(display.savePng(path));
 
     SDL_Surface* loaded = IMG_Load(path.c_str());
