@@ -84,6 +84,13 @@ void Engine::replaceScene(Ref<Scene> scene) {
         takeOverScene();
 }
 
+const ParticleEffect* Engine::particleEffect(const std::string& name) {
+    if (const auto found = _particleEffects.find(name); found != _particleEffects.end())
+        return &found->second;
+    std::optional<ParticleEffect> loaded = ParticleEffect::load(name);
+    return loaded ? &_particleEffects.emplace(name, std::move(*loaded)).first->second : nullptr;
+}
+
 void Engine::takeOverScene() {
     if (!_next)
         return;

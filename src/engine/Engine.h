@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Notifications.h"
+#include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Textures.h"
@@ -15,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -36,6 +39,8 @@ public:
     Notifications& notifications() { return _notifications; }
     Files& files() { return _files; }
     Textures& textures() { return _textures; }
+    /// The particle effect of a file, read once; null, with a warning each time, while the file is missing or damaged.
+    const ParticleEffect* particleEffect(const std::string& name);
     KeyValueStore& store() { return _store; }
     Audio& audio() { return _audio; }
     HttpClient& http() { return _http; }
@@ -109,6 +114,7 @@ private:
     Notifications _notifications;
     Files _files;
     Textures _textures;
+    std::unordered_map<std::string, ParticleEffect> _particleEffects;
     KeyValueStore _store;
     Audio _audio;
     HttpClient _http;

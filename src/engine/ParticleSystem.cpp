@@ -47,8 +47,8 @@ Colour mix(const Colour& from, const Colour& to, float progress) {
 } // namespace
 
 Ref<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
-    std::optional<ParticleEffect> effect = ParticleEffect::load(plistName);
-    return effect ? make<ParticleSystem>(std::move(*effect)) : make<ParticleSystem>();
+    const ParticleEffect* effect = Engine::instance().particleEffect(plistName);
+    return effect ? make<ParticleSystem>(*effect) : make<ParticleSystem>();
 }
 
 ParticleSystem::ParticleSystem() {

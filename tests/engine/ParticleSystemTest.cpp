@@ -50,13 +50,17 @@ protected:
     }
 
     /// A system of these keys in the scene, its emitter at `emitter`.
+    /// Each effect in a file of its own, since the engine reads a file once.
     Ref<ParticleSystem> add(const Keys& keys) {
-        writeResource("effect.plist", plist(keys));
-        Ref<ParticleSystem> system = ParticleSystem::create("effect.plist");
+        const std::string name = added++ == 0 ? "effect.plist" : "effect-" + std::to_string(added) + ".plist";
+        writeResource(name, plist(keys));
+        Ref<ParticleSystem> system = ParticleSystem::create(name);
         system->setPosition(emitter);
         scene->addChild(system);
         return system;
     }
+
+    int added = 0;
 
     const std::vector<engine::Quad>& drawn() {
         engine::Engine::instance().draw();
@@ -279,6 +283,16 @@ TEST_F(ParticleSystemTest, DamagedOrMissingFileIsLoggedOnceAndShowsNothing) {
         EXPECT_TRUE(drawn().empty());
         system->removeFromParent();
     }
+}
+
+TEST_F(ParticleSystemTest, EffectFileIsReadOnce) {
+    const Ref<ParticleSystem> first = add({{"rate", "10"}, {"life", "1"}});
+    writeResource("effect.plist", "damaged since");
+    const Ref<ParticleSystem> second = ParticleSystem::create("effect.plist");
+    scene->addChild(second);
+    stepFrames(30);
+    EXPECT_EQ(second->getParticleCount(), first->getParticleCount());
+    EXPECT_GT(second->getParticleCount(), 0);
 }
 
 TEST_F(ParticleSystemTest, UnknownKeyIsLoggedAndTheRestApplies) {

@@ -72,8 +72,9 @@ std::string PlayFieldDisplay::backgroundPicture(int skin, int background) {
 }
 
 void PlayFieldDisplay::preloadBackgrounds(int skin) {
+    _backgrounds.clear();
     for (int background = 1; background <= 4; ++background)
-        engine::Engine::instance().textures().get(backgroundPicture(skin, background));
+        _backgrounds.push_back(engine::Engine::instance().textures().get(backgroundPicture(skin, background)));
 }
 
 void PlayFieldDisplay::addBackgrounds(ui::Root& root, int skin, int background) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/Textures.h"
 #include "ui/Component.h"
 #include "ui/Loader.h"
 #include "ui/Root.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 /// What the solo and the match scenes show of a run around the play field: the two full-window backgrounds that
 /// crossfade when a tile brings another background, the judge words, the effects of hit and missed tiles, and the
@@ -31,8 +34,9 @@ public:
     /// for an id outside them, long between the pairs.
     static float crossfadeSeconds(int shown, int next);
     static std::string backgroundPicture(int skin, int background);
-    /// Loads the skin's four backgrounds, so that no crossfade waits for a picture.
-    static void preloadBackgrounds(int skin);
+    /// Loads the skin's four backgrounds and holds them while the display lives, so that no crossfade waits for a
+    /// picture.
+    void preloadBackgrounds(int skin);
 
     explicit PlayFieldDisplay(Style style) : _style(std::move(style)) {}
 
@@ -67,4 +71,5 @@ private:
     int _shown = 0;
     engine::WeakRef<ui::Object> _word;
     bool _pulsing = false;
+    std::vector<std::shared_ptr<const engine::Picture>> _backgrounds;
 };
