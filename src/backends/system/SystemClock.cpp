@@ -22,7 +22,6 @@ std::tm SystemClock::toLocal(int64_t wallTime) const {
 }
 
 int64_t SystemClock::fromLocal(std::tm calendar) const {
-    calendar.tm_isdst = -1;
     return static_cast<int64_t>(mktime(&calendar));
 }
 

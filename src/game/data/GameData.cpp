@@ -48,7 +48,8 @@ const engine::Clock& deviceClock() {
 }
 
 /// Seconds from the start of the ranking weeks, local midnight of 13 June 2024, to now. Now is the UTC calendar read
-/// as a local one, which is how the ranking periods have always been counted.
+/// as a local one, which is how the ranking periods have always been counted; it keeps the UTC calendar's standard
+/// time, so that the periods turn at the same moment in summer and in winter.
 int64_t rankingSeconds() {
     std::tm epoch{};
     epoch.tm_year = 2024 - 1900;
