@@ -2,11 +2,13 @@
 #include "FailOnLogFixture.h"
 #include "Scratch.h"
 
+#include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -23,6 +25,7 @@ TEST_F(LoadSceneTest, FillsToAHundredAndWaitsThereWhileTheNetworkIsOff) {
     EXPECT_EQ(_driver.wait(1.0).failure, "");
     const std::string early = _driver.text("n1").output;
     EXPECT_NE(early, "100%");
+    EXPECT_NE(_driver.find("NetWorkTouchLayer"), nullptr) << "the no-network toast";
 
     EXPECT_EQ(_driver.wait(10).failure, "");
     EXPECT_EQ(_driver.text("n1").output, "100%");
@@ -30,6 +33,25 @@ TEST_F(LoadSceneTest, FillsToAHundredAndWaitsThereWhileTheNetworkIsOff) {
 
     _driver.java().setNetworkAvailable(true);
     EXPECT_EQ(_driver.untilScene("FGUIGameScene").failure, "") << "the first game goes straight into the tutorial";
+}
+
+TEST(LoadSceneRestartTest, AnUnnamedPlayerIsNamedOnceAndALaterStartGoesHome) {
+    const std::filesystem::path folder = support::scratchPath("named");
+    std::string name;
+    {
+        support::Driver game({.dataFolder = folder.string()});
+        ASSERT_EQ(game.start().failure, "");
+        ASSERT_EQ(game.untilScene("FGUIGameScene").failure, "");
+        name = GameData::getInstance()->getPlayerName();
+        EXPECT_TRUE(std::regex_match(name, std::regex("ID#[1-9][0-9]{4}"))) << name;
+        GameData::getInstance()->setIsFirstGame(false);
+    }
+    support::Driver game({.dataFolder = folder.string()});
+    ASSERT_EQ(game.start().failure, "");
+    EXPECT_EQ(game.untilScene("FGUIHomeScene").failure, "");
+    EXPECT_EQ(GameData::getInstance()->getPlayerName(), name);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(LoadSceneRestartTest, AGameClosedDuringTheTutorialCountsItsUnlockOnce) {
