@@ -59,11 +59,16 @@ std::optional<float> tempoOf(const rapidjson::Value* bpm) {
     return static_cast<float>(bpm->GetDouble());
 }
 
+/// The scoring units of a placed note, by its type on either side: a switch note counts as the long note it is
+/// played as, whatever its own shape.
 int unitsOf(int type) {
     switch (type) {
-    case noteType::tap: return 1;
+    case noteType::tap:
+    case noteType::tap + 1: return 1;
     case noteType::hold:
-    case noteType::switchNote: return 2;
+    case noteType::hold + 1:
+    case noteType::switchNote:
+    case noteType::switchNote + 1: return 2;
     default: return 3;
     }
 }
@@ -161,7 +166,8 @@ bool ChartLoader::readNote(const rapidjson::Value& entry, int index) {
         return false;
     const int column = integerOf(member(entry, "column"));
     const int type = isSlide ? noteType::slide : end > 0 ? noteType::hold : noteType::tap;
-    note->setBlockType(placeOnSide(type, column, integerOf(member(entry, "dir"))));
+    const int placed = placeOnSide(type, column, integerOf(member(entry, "dir")));
+    note->setBlockType(placed);
     note->setLineIndex(column);
     note->setBackground(_background);
     note->setStartTime(toMilliseconds(start));
@@ -169,7 +175,7 @@ bool ChartLoader::readNote(const rapidjson::Value& entry, int index) {
     if (!std::isfinite(note->getStartTime()) || !std::isfinite(note->getEndTime()))
         return fail(engine::format("note %d has a time that is not finite", index));
     if (column != markLane) {
-        _units += unitsOf(type);
+        _units += unitsOf(placed);
         _song.setBlockScoreNumber(_units);
     }
     _song.addSongNote(std::move(note));

@@ -133,6 +133,9 @@ TEST_F(ChartLoaderTest, SplitsTheSongsPointsByUnits) {
     const std::string hold = R"({"beat":[2,0,1],"endbeat":[3,0,1],"column":1})";
     const std::string slide = R"({"beat":[4,0,1],"column":2,"seg":[{"beat":[0,0,1],"x":0},{"beat":[1,0,1],"x":1}]})";
     const std::string mark = R"({"beat":[5,0,1],"column":4,"dir":9})";
+    // A switch note is played as a long note, whatever shape its entry has, and on the second side too.
+    const std::string switchTap = R"({"beat":[6,0,1],"column":5})";
+    const std::string switchSlide = R"({"beat":[7,0,1],"column":6,"seg":[{"beat":[1,0,1],"x":1}]})";
     const struct {
         std::vector<std::string> notes;
         int units;
@@ -142,6 +145,7 @@ TEST_F(ChartLoaderTest, SplitsTheSongsPointsByUnits) {
         {{tap, tap, tap, hold, slide}, 8, 1250, 0},
         {{tap, hold, tap, mark, hold, tap}, 7, 1428, 4},
         {{mark, slide}, 3, 3333, 1},
+        {{switchTap, tap, switchTap, switchSlide}, 7, 1428, 4},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.units);
