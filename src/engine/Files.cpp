@@ -55,6 +55,11 @@ std::string Files::fullPath(const std::string& name) const {
     return {};
 }
 
+bool Files::hasContents(const std::string& path) const {
+    std::ifstream file(path, std::ios::binary);
+    return isFile(path) && file.peek() != std::ifstream::traits_type::eof();
+}
+
 std::optional<std::string> Files::read(const std::string& name) const {
     const std::string path = fullPath(name);
     if (path.empty())

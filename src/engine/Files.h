@@ -24,6 +24,8 @@ public:
     /// An absolute path as it is when the file exists; otherwise the first folder that has it. Empty when none has.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPath(name).empty(); }
+    /// The file at `path` opens for reading and holds at least one byte, without reading it.
+    bool hasContents(const std::string& path) const;
 
     /// The whole file, decoded when its extension is registered. None when it cannot be found or read.
     std::optional<std::string> read(const std::string& name) const;

@@ -157,7 +157,9 @@ bool SongManger::loadSong(int songID, int /*fileType*/) {
 std::string SongManger::findAudio(const std::string& name) const {
     const std::string relative = "mp3/" + name + ".mp3";
     const std::string downloaded = files().writablePath() + relative;
-    return files().exists(downloaded) ? downloaded : files().fullPath(relative);
+    // An empty copy, such as an empty answer of the song host, is no song: the packaged one plays, or the song is
+    // fetched again.
+    return files().hasContents(downloaded) ? downloaded : files().fullPath(relative);
 }
 
 std::string SongManger::findAudioOrWarn(const std::string& name) const {

@@ -27,11 +27,11 @@ protected:
     std::string packaged(const std::string& name) { return (folder / "resources" / "mp3" / name).string(); }
 
     /// A file of the downloader in the writable folder.
-    std::string download(const std::string& name) {
+    std::string download(const std::string& name, const char* contents = "ID3") {
         const std::filesystem::path path =
             std::filesystem::path(engine::Engine::instance().files().writablePath()) / "mp3" / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "ID3";
+        std::ofstream(path) << contents;
         return path.string();
     }
 };
@@ -41,7 +41,11 @@ TEST_F(SongAudioTest, PrefersTheDownloadedCopy) {
         const char* name;
         bool isPackaged;
         bool isDownloaded;
-    } cases[] = {{"packaged only", true, false}, {"downloaded only", false, true}, {"both", true, true}};
+        bool isDownloadEmpty;
+    } cases[] = {{"packaged only", true, false, false},
+                 {"downloaded only", false, true, false},
+                 {"both", true, true, false},
+                 {"packaged, and an empty download", true, true, true}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         std::filesystem::remove_all(folder / "resources" / "mp3");
@@ -51,7 +55,9 @@ TEST_F(SongAudioTest, PrefersTheDownloadedCopy) {
             writeResource("mp3/moon_full.mp3", "ID3");
             expected = packaged("moon_full.mp3");
         }
-        if (test.isDownloaded)
+        if (test.isDownloaded && test.isDownloadEmpty)
+            download("moon_full.mp3", "");
+        else if (test.isDownloaded)
             expected = download("moon_full.mp3");
         EXPECT_FALSE(songs().isNeedDownLoad(songID, false));
         EXPECT_TRUE(songs().isNeedDownLoad(songID, true)) << "the preview is still missing";
@@ -93,6 +99,8 @@ TEST_F(SongAudioTest, PreviewsLoopAtHalfVolumeAndASongRunPutsFullVolumeBack) {
 
 TEST_F(SongAudioTest, MissingAudioIsSilentWithOneWarning) {
     EXPECT_TRUE(songs().isNeedDownLoad(songID, false));
+    download("moon_full.mp3", "");
+    EXPECT_TRUE(songs().isNeedDownLoad(songID, false)) << "an empty download is fetched again";
     EXPECT_TRUE(songs().isNeedDownLoad(19002, false)) << "a song that is not in the catalogue";
     ASSERT_TRUE(songs().loadSong(songID, 0));
     speaker.volume = 0.3f;
