@@ -40,8 +40,10 @@ void FGUIMatchRankItem::setPlayerScore(int score) {
 }
 
 void FGUIMatchRankItem::setPlayerIconID(int iconID) {
-    if (_icon)
-        _icon->setIcon(ProfilePictures::avatar(iconID));
+    // Without the tutorial song there is no cover for 0: the row keeps the package's picture.
+    const std::string url = ProfilePictures::avatar(iconID);
+    if (_icon && !url.empty())
+        _icon->setIcon(url);
 }
 
 void FGUIMatchRankItem::setPlayerFrameID(int frameID) {
