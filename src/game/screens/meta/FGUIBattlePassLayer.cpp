@@ -157,10 +157,12 @@ void FGUIBattlePassLayer::showProgress() {
 
 void FGUIBattlePassLayer::showPreviewSong() {
     const SongModel* song = SongManger::getInstance()->getSongByID(previewSong);
-    if (!_listenSong || !song)
+    if (!song)
         return;
     if (!SongManger::getInstance()->isNeedDownLoad(previewSong, false))
         engine::Engine::instance().audio().playBackgroundMusic("mp3/" + song->getSongFile() + ".mp3", true, 0);
+    if (!_listenSong)
+        return;
     _listenSong->setPicture("icon.icon.icon", coverUrl(song->getCoverID()));
     _songName.show(song->getSongName());
     _songAuthor.show(song->getAuthor());
@@ -200,10 +202,12 @@ void FGUIBattlePassLayer::showCountdown() {
 
 void FGUIBattlePassLayer::showSpecialReward(int position, int scrolledTo, bool animated) {
     const VAReward* row = pass().getActivityReward(position);
-    if (!row || !_specialBtn)
+    if (!row)
         return;
-    _specialBtn->ui::Component::setText("m_tips", getLocalString(row->getName().c_str()));
-    _specialBtn->ui::Component::setText("m_level", engine::format("%d", row->getLevel()));
+    if (_specialBtn) {
+        _specialBtn->ui::Component::setText("m_tips", getLocalString(row->getName().c_str()));
+        _specialBtn->ui::Component::setText("m_level", engine::format("%d", row->getLevel()));
+    }
     // The table may hold a single row, whose fraction is 0 rather than a division by zero.
     if (_list)
         _list->setScrollPercent(pass().getListFraction(scrolledTo), animated);
