@@ -45,6 +45,7 @@ void RecordingDisplay::open(const std::string& viewName, engine::Size frameSize,
 }
 
 engine::Bitmap RecordingDisplay::decode(std::string_view file) {
+    ++decoded;
     // A real PNG gives its size from its header, so that tests can run on the built resources.
     constexpr std::string_view pngSignature = "\x89PNG\r\n\x1a\n";
     if (file.starts_with(pngSignature) && file.size() >= 24) {

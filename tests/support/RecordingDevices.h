@@ -105,6 +105,8 @@ public:
     std::vector<engine::Quad> quads;
     std::vector<engine::Rect> clips;
     int frames = 0;
+    /// Pictures decoded.
+    int decoded = 0;
     bool textInput = false;
 
 private:

@@ -77,6 +77,12 @@ void FGUIGameBGLayer::handleInit() {
         if (_lines[index])
             _lines[index]->setSortingOrder(firstLineOrder + static_cast<int>(index));
     }
+    engine::Textures& textures = engine::Engine::instance().textures();
+    for (int colour : {1, 3})
+        _pictures.push_back(textures.get(engine::format("bg/%d_game_bg%d_line.png", getSceneID(), colour)));
+    for (int background = 1; background <= 4; ++background)
+        if (const auto decoration = decorationOf(getSceneID(), background))
+            _pictures.push_back(textures.get(decoration->picture));
     _judgeLine = _background->child<ui::Component>("nomal_line");
     if (_judgeLine) {
         _judgeLine->setSortingOrder(judgeLineOrder);

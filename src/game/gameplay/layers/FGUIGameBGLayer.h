@@ -6,9 +6,12 @@
 #include "ui/Loader.h"
 
 #include "engine/Sprite.h"
+#include "engine/Textures.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 /// The fixed background of the play field, under the tiles: the three lane lines in the colours of the skin and the
 /// background, the judge line that pulses on every judge, and the skin's decoration. The solo scene's comes from its
@@ -43,4 +46,6 @@ private:
     std::array<ui::Loader*, 3> _lines{};
     ui::Component* _judgeLine = nullptr;
     engine::Ref<engine::Sprite> _decoration;
+    /// The skin's lines and decorations on every background, held so that a change of background decodes none.
+    std::vector<std::shared_ptr<const engine::Picture>> _pictures;
 };

@@ -134,7 +134,7 @@ void FGUIGameScene::onExit() {
 
 void FGUIGameScene::continueInit() {
     const int background = runStart::openingBackground();
-    _display.preloadBackgrounds(_skinNumber);
+    _display.preloadPictures(_skinNumber);
 
     ui::Root& root = *getUIRoot();
     _display.addBackgrounds(root, _skinNumber, background);
@@ -266,7 +266,7 @@ void FGUIGameScene::changeSkinListUI() {
 void FGUIGameScene::changeBackgroundForSkin(bool full) {
     const int background = GameData::getInstance()->getGameBackGoundID();
     if (full) {
-        _display.preloadBackgrounds(_skinNumber);
+        _display.preloadPictures(_skinNumber);
         _display.showBothBackgrounds(_skinNumber, background);
     } else {
         _display.showBackground(GameData::getInstance()->getTryShopSkinID(), background);

@@ -122,7 +122,7 @@ void FGUIMatchGameScene::onExit() {
 
 void FGUIMatchGameScene::continueInit() {
     const int background = runStart::openingBackground();
-    _display.preloadBackgrounds(_skinNumber);
+    _display.preloadPictures(_skinNumber);
 
     ui::Root& root = *getUIRoot();
     _display.addBackgrounds(root, _skinNumber, background);

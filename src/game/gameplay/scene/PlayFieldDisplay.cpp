@@ -3,6 +3,7 @@
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
 #include "game/gameplay/scene/PlayGeometry.h"
+#include "game/gameplay/tiles/FGUIBlockNote.h"
 
 #include "ui/Package.h"
 #include "ui/Tween.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr float withinPairSeconds = 0.15f;
 constexpr float betweenPairsSeconds = 0.85f;
 constexpr char endSound[] = "sound/Awesome.mp3";
-constexpr char effectPackage[] = "BlockNote";
 /// The effects are drawn for a lane of this width.
 constexpr float effectArtWidth = 180;
 constexpr int effectOrder = 7;
@@ -71,10 +71,24 @@ std::string PlayFieldDisplay::backgroundPicture(int skin, int background) {
     return engine::format("bg/%d_game_bg%d_a.png", skin, background);
 }
 
-void PlayFieldDisplay::preloadBackgrounds(int skin) {
-    _backgrounds.clear();
+void PlayFieldDisplay::preloadPictures(int skin) {
+    engine::Engine& engine = engine::Engine::instance();
+    _pictures.clear();
     for (int background = 1; background <= 4; ++background)
-        _backgrounds.push_back(engine::Engine::instance().textures().get(backgroundPicture(skin, background)));
+        _pictures.push_back(engine.textures().get(backgroundPicture(skin, background)));
+    // A skin that lacks a piece warns when a tile shows it, not here.
+    for (const std::string& name : FGUIBlockNote::pictures(skin))
+        if (engine.files().exists(name))
+            _pictures.push_back(engine.textures().get(name));
+    if (!_items.empty())
+        return;
+    ui::Package::addPackage(std::string("UI/") + FGUIBlockNote::packageName);
+    std::vector<std::string> items = FGUIBlockNote::packageItems();
+    items.insert(items.end(), {"block_ani_1", "block_clik"});
+    for (const std::string& item : items)
+        if (auto made = engine::Ref<ui::Component>(
+                dynamic_cast<ui::Component*>(ui::Package::createObject(FGUIBlockNote::packageName, item).get())))
+            _items.push_back(made);
 }
 
 void PlayFieldDisplay::addBackgrounds(ui::Root& root, int skin, int background) {
@@ -146,7 +160,7 @@ void PlayFieldDisplay::showJudge(ui::Component& view, int judge) {
 
 void PlayFieldDisplay::showTileEffect(ui::Root& root, engine::Vec2 point, int kind) {
     // The tiles bring the package along; an effect may come before the first of them.
-    ui::Package::addPackage(std::string("UI/") + effectPackage);
+    ui::Package::addPackage(std::string("UI/") + FGUIBlockNote::packageName);
     const engine::Vec2 laneScale{GameData::getInstance()->getUnitWidth() / effectArtWidth, 1};
     if (kind == 0) {
         addEffect(root, "block_ani_1", point, laneScale, "t0", hitSeconds);
@@ -158,8 +172,8 @@ void PlayFieldDisplay::showTileEffect(ui::Root& root, engine::Vec2 point, int ki
 
 void PlayFieldDisplay::addEffect(ui::Root& root, const std::string& item, engine::Vec2 point, engine::Vec2 scale,
                                  const std::string& transition, float lifetime) {
-    auto effect =
-        engine::Ref<ui::Component>(dynamic_cast<ui::Component*>(ui::Package::createObject(effectPackage, item).get()));
+    auto effect = engine::Ref<ui::Component>(
+        dynamic_cast<ui::Component*>(ui::Package::createObject(FGUIBlockNote::packageName, item).get()));
     if (!effect)
         return;
     // The package's pivot is the point that lies on the tile.

@@ -34,9 +34,9 @@ public:
     /// for an id outside them, long between the pairs.
     static float crossfadeSeconds(int shown, int next);
     static std::string backgroundPicture(int skin, int background);
-    /// Loads the skin's four backgrounds and holds them while the display lives, so that no crossfade waits for a
-    /// picture.
-    void preloadBackgrounds(int skin);
+    /// Decodes every picture of a run, and holds it while the display lives: the skin's four backgrounds and its
+    /// tiles, and the effects of hits and misses, so that no tile, hit or crossfade waits for a picture.
+    void preloadPictures(int skin);
 
     explicit PlayFieldDisplay(Style style) : _style(std::move(style)) {}
 
@@ -71,5 +71,7 @@ private:
     int _shown = 0;
     engine::WeakRef<ui::Object> _word;
     bool _pulsing = false;
-    std::vector<std::shared_ptr<const engine::Picture>> _backgrounds;
+    std::vector<std::shared_ptr<const engine::Picture>> _pictures;
+    /// One of each item of the tiles' package, never shown, holds the item's own pictures.
+    std::vector<engine::Ref<ui::Component>> _items;
 };

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char packagePath[] = "UI/BlockNote";
-constexpr char packageName[] = "BlockNote";
 constexpr char holdKey[] = "onLongNoteUpdate";
 constexpr char slideKey[] = "onSlideNoteUpdate";
 constexpr char loopingTransition[] = "t0";
@@ -53,7 +52,7 @@ bool isMatch() {
 
 /// An item of the tiles' package, or null with a warning.
 engine::Ref<ui::Component> makeItem(const char* item) {
-    const engine::Ref<ui::Object> object = ui::Package::createObject(packageName, item);
+    const engine::Ref<ui::Object> object = ui::Package::createObject(FGUIBlockNote::packageName, item);
     return engine::Ref<ui::Component>(dynamic_cast<ui::Component*>(object.get()));
 }
 
@@ -139,6 +138,33 @@ FGUIBlockNote::Kind FGUIBlockNote::kind() const {
     case noteType::slide + 1: return Kind::Slide;
     default: return Kind::Other;
     }
+}
+
+std::vector<std::string> FGUIBlockNote::pictures(int blockID) {
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& code) {
+        names.push_back(engine::format("block/%d_block_%s.png", blockID, code.c_str()));
+    };
+    for (const char* code : {"01", "02", "03", "04", "06", "07", "08", "09", "10", "11"})
+        add(code);
+    for (int index = 1; index <= 4; ++index)
+        add(engine::format("press_0%d", index));
+    for (int index = 1; index <= 6; ++index) {
+        add(engine::format("cross_0%d", index));
+        add(engine::format("cross_press_0%d", index));
+    }
+    if (blockID == 102)
+        names.emplace_back("block/102_centerpoint_01.png");
+    else
+        for (int index = 1; index <= 4; ++index)
+            names.push_back(engine::format("block/101_centerpoint_0%d.png", index));
+    names.emplace_back("block/coin_block.png");
+    names.emplace_back("block/wf_pic_1_mask.png");
+    return names;
+}
+
+std::vector<std::string> FGUIBlockNote::packageItems() {
+    return {"blockNote", "blockpressPro", "block_head_ani", "block_ani_3", "block_error"};
 }
 
 std::string FGUIBlockNote::blockPicture(const std::string& code) const {

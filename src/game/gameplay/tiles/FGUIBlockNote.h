@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 /// One falling tile of a run: a tap, long, switch or slide note of the chart, or a coin of the end-of-song rain. It
 /// draws itself once, at creation, in the run's skin; judges the touch that lands on it by the play clock alone;
@@ -24,6 +25,11 @@ public:
     static engine::Ref<FGUIBlockNote> create(SongNoteModel* note);
     /// A coin of the end-of-song rain.
     static engine::Ref<FGUIBlockNote> create(bool coin);
+    /// The pictures that the tiles of a skin may show, and the items of the tiles' package that they are made of:
+    /// a run holds them all from its start, so that no tile waits for a picture.
+    static std::vector<std::string> pictures(int blockID);
+    static std::vector<std::string> packageItems();
+    static constexpr char packageName[] = "BlockNote";
 
     /// Takes the run's skin and the unit sizes, adds the package and listens for the end of the run.
     FGUIBlockNote();

@@ -586,4 +586,27 @@ TEST_F(FGUIGameSceneDisplay, ATileBringsItsBackgroundInACrossfade) {
     EXPECT_EQ(backgrounds[1]->getAlpha(), 1);
 }
 
+TEST_F(FGUIGameSceneDisplay, NoHitMissOrCrossfadeWaitsForAPicture) {
+    const int decoded = display.decoded;
+    const auto effect = [&](int kind) {
+        post<CCPos1>(notifyShowBlockAni, [&](CCPos1& record) {
+            record.x = 270;
+            record.y = 832;
+            record.kind = kind;
+        });
+    };
+    effect(0);
+    effect(1);
+    GameData::getInstance()->setGameBackGoundID(3);
+    postInt(notifyChangeBackground, 1);
+    // A quiet stretch, and the same again.
+    wait(10);
+    effect(0);
+    effect(1);
+    GameData::getInstance()->setGameBackGoundID(1);
+    postInt(notifyChangeBackground, 3);
+    wait(1);
+    EXPECT_EQ(display.decoded, decoded);
+}
+
 } // namespace
