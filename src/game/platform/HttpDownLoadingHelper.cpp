@@ -65,6 +65,10 @@ void HttpDownLoadingHelper::removeDownLoadList(const std::string& name) {
         _downloadList.erase(found);
 }
 
+bool HttpDownLoadingHelper::isDownLoading(const std::string& name) const {
+    return std::ranges::any_of(_downloadList, [&](const DownloadItem& item) { return item.name == name; });
+}
+
 void HttpDownLoadingHelper::onDownloadSend(const std::string& name) {
     // The downloader keeps itself alive until its task ends; the helper may be gone by then, when the game shut
     // down.

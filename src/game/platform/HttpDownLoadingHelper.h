@@ -49,6 +49,8 @@ public:
     bool addDownLoadList(const std::string& name);
     /// Removes the first item of that name, if any.
     void removeDownLoadList(const std::string& name);
+    /// True while the file of that name is in flight.
+    bool isDownLoading(const std::string& name) const;
     void onDownloadSend(const std::string& name);
 
 private:

@@ -41,6 +41,8 @@ constexpr char eventTag[] = "football";
 
 /// The pages of the row's look, and the row's height in each.
 constexpr int songLook = 0;
+/// Shows none of the three views: the look of a kind of row that the list does not know.
+constexpr int emptyLook = 1;
 constexpr int starTaskLook = 2;
 constexpr int titleLook = 3;
 constexpr float songRowHeight = 160;
@@ -208,7 +210,10 @@ void FGUINewSongItem::setNewSongItem(SongRecordModel* record, bool isOverGame, b
         setStarTaskLevel(level);
         setStarTaskItem(level);
         break;
-    default: break;
+    default:
+        // Nothing of the record that the row showed before stays, so that none of its buttons acts on this one.
+        showLook(emptyLook);
+        break;
     }
 }
 
@@ -247,7 +252,7 @@ void FGUINewSongItem::setSongItem(SongRecordModel* record, bool isOverGame, bool
 
     if (_collection)
         _collection->setSelected(record->getIsCollection());
-    setShown(_download, false);
+    showDownload();
     _onChangeLanguage(nullptr);
     onChangeTryState(nullptr);
 }
@@ -274,12 +279,11 @@ void FGUINewSongItem::showLocked() {
         setShown(_videoBtn, false);
         return;
     }
-    // Another way of unlocking leaves the buttons as the row showed them last.
-    if (record.getUnlockType() == 2 || record.getUnlockType() == 1) {
-        setShown(_goldBtn, record.getUnlockType() == 2);
-        setShown(_diamondBtn, record.getUnlockType() == 1);
-        setShown(_videoBtn, true);
-    }
+    // A way of unlocking that the row does not know offers the video alone: a reused row must not keep a price of
+    // the song it showed before.
+    setShown(_goldBtn, record.getUnlockType() == 2);
+    setShown(_diamondBtn, record.getUnlockType() == 1);
+    setShown(_videoBtn, true);
 }
 
 void FGUINewSongItem::showDoubleState() {
@@ -312,6 +316,16 @@ void FGUINewSongItem::showTexts() {
         showMarquee(*_songName, record.getSongName(), _nameHome, nameRoom, nameShown);
     if (_author)
         showMarquee(*_author, record.getAuthor(), _authorHome, authorRoom, authorShown);
+}
+
+void FGUINewSongItem::showDownload() {
+    // The list reuses rows: a preview download belongs to its song, and shows on whichever row draws that song.
+    const bool downloading = HttpDownLoadingHelper::getInstance()->isDownLoading(getSongRecordModel()->getListenFile());
+    setShown(_tryBtn, !downloading);
+    if (_download) {
+        _download->setValue(downloading ? 100 : 0);
+        _download->setVisible(downloading);
+    }
 }
 
 void FGUINewSongItem::onChangeTryState(engine::Object*) {

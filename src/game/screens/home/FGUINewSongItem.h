@@ -92,6 +92,8 @@ private:
     void showLocked();
     void showDoubleState();
     void showTexts();
+    /// The preview button, or the bar of the song's preview download while it runs.
+    void showDownload();
     void showTask(int index, int stars, TaskState state);
     void showTitleParticle(bool shown);
     /// Pays the song's price in coins or diamonds and starts it; too small a balance opens that currency's page.

@@ -68,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(Songs, RowLookTest,
                                          LockedLook{12071, true, {"m_activityBtn"}, ""},
                                          LockedLook{12071, false, {"m_diamond", "m_videoBtn"}, "20"}));
 
+class FGUINewSongItemTest : public SongPageFixture {};
+
+TEST_F(FGUINewSongItemTest, ARowReusedForAnUnknownWayOfUnlockingOrKindOffersNoPrice) {
+    openPage();
+    FGUINewSongItem& row = *showRow(10002);
+    ASSERT_EQ(shownButtons(row), (std::set<std::string>{"m_goldBtn", "m_videoBtn"}));
+
+    const engine::Ref<SongRecordModel> strange = engine::make<SongRecordModel>();
+    strange->copyRow(record(10003));
+    strange->setUnlockType(3);
+    row.setNewSongItem(strange, false, false, false);
+    EXPECT_EQ(shownButtons(row), (std::set<std::string>{"m_videoBtn"}));
+
+    strange->setSongID(30001);
+    row.setNewSongItem(strange, false, false, false);
+    for (const char* look : {"n0", "n2", "n3"})
+        EXPECT_FALSE(row.child(look)->isVisible()) << look;
+}
+
 struct Purchase {
     int songID;
     bool withDiamonds;
@@ -113,8 +132,6 @@ TEST_P(PurchaseTest, APriceThatCanBePaidUnlocksAndStartsTheSongElseTheShopOpens)
 INSTANTIATE_TEST_SUITE_P(CoinsAndDiamonds, PurchaseTest,
                          testing::Values(Purchase{10002, false, 499, false}, Purchase{10002, false, 500, true},
                                          Purchase{10003, true, 9, false}, Purchase{10003, true, 10, true}));
-
-class FGUINewSongItemTest : public SongPageFixture {};
 
 TEST_F(FGUINewSongItemTest, AVideoUnlocksASongOfTheListAndStartsIt) {
     hostHasVideo(true);
@@ -310,6 +327,32 @@ TEST_P(PreviewDownloadTest, APreviewThatIsNotThereIsDownloadedFirstWithItsBarEmp
 }
 
 INSTANTIATE_TEST_SUITE_P(EndsWell, PreviewDownloadTest, testing::Bool());
+
+TEST_F(FGUINewSongItemTest, APreviewDownloadStaysWithItsSongWhenTheRowShowsAnother) {
+    openPage();
+    FGUINewSongItem& row = *showRow(10002);
+    tap(row.child("m_tryBtn"));
+    const auto& bar = *row.child<ui::ProgressBar>("m_download");
+    const ui::Object& tryBtn = *row.child("m_tryBtn");
+
+    row.setNewSongItem(&record(10003), false, false, false);
+    EXPECT_TRUE(tryBtn.isVisible()) << "another song can be previewed";
+    EXPECT_FALSE(bar.isVisible());
+
+    row.setNewSongItem(&record(10002), false, false, false);
+    EXPECT_FALSE(tryBtn.isVisible()) << "the download runs on";
+    EXPECT_TRUE(bar.isVisible());
+
+    row.setNewSongItem(&record(10003), false, false, false);
+    network.answerNext([](support::ScriptedNetwork::Request& request) {
+        std::ofstream(request.path) << "preview";
+        request.callbacks.onSuccess();
+    });
+    step(frame);
+    row.setNewSongItem(&record(10002), false, false, false);
+    EXPECT_TRUE(tryBtn.isVisible());
+    EXPECT_FALSE(bar.isVisible());
+}
 
 class FavouriteTest : public SongPageFixture, public testing::WithParamInterface<bool> {};
 
