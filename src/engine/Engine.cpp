@@ -149,11 +149,23 @@ void Engine::touchDown(int id, Vec2 pixels) {
 }
 
 void Engine::touchMove(int id, Vec2 pixels) {
-    deliver([&] { _input.touchMove(id, pixelsToDesign(pixels), _time); });
+    deliver([&] {
+        if (_next)
+            _input.cancelAll();
+        else
+            _input.touchMove(id, pixelsToDesign(pixels), _time);
+    });
 }
 
 void Engine::touchUp(int id, Vec2 pixels) {
-    deliver([&] { _input.touchUp(id, pixelsToDesign(pixels), _time); });
+    // While a replacement waits the old scene hears no more: its fingers end as they would at the take-over, so that
+    // a second finger on a button that pays or starts a run does not act again.
+    deliver([&] {
+        if (_next)
+            _input.cancelAll();
+        else
+            _input.touchUp(id, pixelsToDesign(pixels), _time);
+    });
 }
 
 void Engine::wheel(Vec2 pixels, Vec2 delta) {

@@ -60,7 +60,8 @@ public:
     Vec2 pixelsToDesign(Vec2 pixels) const { return designToPixels().inverse().apply(pixels); }
 
     void runWithScene(Ref<Scene> scene) { replaceScene(std::move(scene)); }
-    /// The new scene takes over at the start of the next step; the old one gets no more touches.
+    /// The new scene takes over at the start of the next step; the old one gets no more touches, and a finger already
+    /// down on it ends as cancelled.
     void replaceScene(Ref<Scene> scene);
     Scene* getRunningScene() const { return _running.get(); }
 

@@ -49,12 +49,16 @@ TEST_F(EngineTest, NewSceneTakesOverAtTheNextStepAndTheOldOneHearsNoMore) {
     auto first = TouchScene::create();
     engine().runWithScene(first);
     EXPECT_EQ(engine().getRunningScene(), first.get());
+    engine().touchDown(2, {20, 20});
 
     auto second = TouchScene::create();
     engine().replaceScene(second);
     EXPECT_EQ(engine().getRunningScene(), first.get());
     engine().touchDown(1, {10, 10});
-    EXPECT_TRUE(first->heard.empty());
+    // A finger that was down ends without its end, so that what it pressed does not act in a scene that is leaving.
+    engine().touchMove(2, {21, 21});
+    engine().touchUp(2, {21, 21});
+    EXPECT_EQ(first->heard, (std::vector<std::string>{"began", "cancelled"}));
 
     step(0.016);
     EXPECT_EQ(engine().getRunningScene(), second.get());

@@ -1,6 +1,7 @@
 #include "game/data/CurrencyNotifications.h"
 #include "game/data/NotificationPayloads.h"
 #include "game/data/activity/ActivityManager.h"
+#include "game/gameplay/scene/FGUIDownLoadScene.h"
 #include "game/platform/HttpDownLoadingHelper.h"
 #include "game/screens/home/FGUIFavoriteDialog.h"
 #include "game/screens/home/SongListNotifications.h"
@@ -132,6 +133,25 @@ TEST_P(PurchaseTest, APriceThatCanBePaidUnlocksAndStartsTheSongElseTheShopOpens)
 INSTANTIATE_TEST_SUITE_P(CoinsAndDiamonds, PurchaseTest,
                          testing::Values(Purchase{10002, false, 499, false}, Purchase{10002, false, 500, true},
                                          Purchase{10003, true, 9, false}, Purchase{10003, true, 10, true}));
+
+TEST_F(FGUINewSongItemTest, TwoFingersOnPricesBuyOnlyTheSongThatStarts) {
+    initSongs();
+    player().setTotalCoins(1000, "test");
+    player().setTotalDiamond(1000, "test");
+    openPage();
+    const ui::Object* coins = showRow(10002)->child("m_goldBtn");
+    const ui::Object* diamonds = nullptr;
+    for (int index = 0; index < list().getNumChildren(); ++index)
+        if (const auto* row = dynamic_cast<const FGUINewSongItem*>(list().getChildAt(index)))
+            if (row->getSongRecordModel()->getSongID() == 10003)
+                diamonds = row->child("m_diamond");
+    ASSERT_TRUE(diamonds && isShown(*diamonds));
+    pressTogether({centreOf(*coins), centreOf(*diamonds)});
+    EXPECT_EQ(player().getTotalCoins(), 500);
+    EXPECT_EQ(player().getTotalDiamond(), 1000);
+    EXPECT_FALSE(record(10003).getIsUnlock());
+    EXPECT_NE(dynamic_cast<FGUIDownLoadScene*>(engine::Engine::instance().getRunningScene()), nullptr);
+}
 
 TEST_F(FGUINewSongItemTest, AVideoUnlocksASongOfTheListAndStartsIt) {
     hostHasVideo(true);
