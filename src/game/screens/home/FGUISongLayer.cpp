@@ -26,6 +26,7 @@
 #include "engine/Log.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -198,6 +199,7 @@ void FGUISongLayer::_changeSongList(engine::Object* payload) {
     _songList->onScroll().remove(scrollTag);
 
     fillRows(tab);
+    holdCovers();
     _rowCount = static_cast<int>(_rows.size());
     _songList->setItemRenderer([this](int index, ui::Object* item) { _renderListItem(index, item); });
     _songList->setDefaultItem(FGUINewSongItem::itemURL);
@@ -253,6 +255,17 @@ void FGUISongLayer::fillRows(int tab) {
         default: break;
         }
     }
+}
+
+void FGUISongLayer::holdCovers() {
+    engine::Engine& engine = engine::Engine::instance();
+    std::vector<std::shared_ptr<const engine::Picture>> covers;
+    std::set<int> seen;
+    for (const SongRecordModel* record : _rows)
+        if (const std::string url = coverUrl(record->getCoverID());
+            seen.insert(record->getCoverID()).second && engine.files().exists(url))
+            covers.push_back(engine.textures().get(url));
+    _covers = std::move(covers);
 }
 
 void FGUISongLayer::_renderListItem(int index, ui::Object* item) {

@@ -5,6 +5,7 @@
 #include "ui/Component.h"
 
 #include "engine/Scheduler.h"
+#include "engine/Textures.h"
 
 #include <array>
 #include <memory>
@@ -61,6 +62,7 @@ private:
     void findTabs();
     void findTokenBox();
     void fillRows(int tab);
+    void holdCovers();
     void showTopButton(bool shown);
 
     engine::Ref<ui::Component> _view;
@@ -79,6 +81,8 @@ private:
     ui::List* _songList = nullptr;
     std::array<const char*, 4> _tabCaptionKeys;
     std::vector<SongRecordModel*> _rows;
+    /// The covers of the rows, decoded when the list is filled and held, so that a fling decodes none.
+    std::vector<std::shared_ptr<const engine::Picture>> _covers;
     int _rowCount = 0;
     float _listHeight = 0;
     bool _isTopShown = false;
