@@ -91,7 +91,8 @@ struct CurlNetwork::Transfer {
         return bytes;
     }
 
-    /// Why the transfer failed, if it did. A body shorter than its announced length is a failure.
+    /// Why the transfer failed, if it did. A body shorter than its announced length is a failure, and so is a
+    /// download of no bytes.
     std::optional<DownloadError> failure(CURLcode result) const {
         const long status = responseStatus(easy);
         if (result == CURLE_WRITE_ERROR && writeError)
@@ -106,6 +107,9 @@ struct CurlNetwork::Transfer {
         if (length >= 0 && received != length)
             return DownloadError{DownloadError::Transfer, CURLE_PARTIAL_FILE,
                                  "The body does not have its announced length"};
+        // A downloaded file of no bytes is no file, whatever the status says: it would stand in for the real one.
+        if (isDownload && received == 0)
+            return DownloadError{DownloadError::Transfer, CURLE_GOT_NOTHING, "The file is empty"};
         return std::nullopt;
     }
 

@@ -237,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedDownload{"NotFound", "/missing", true, "song.mp3", DownloadError::HttpStatus, 404},
         FailedDownload{"CutHalfway", "/cut/200000", true, "song.mp3", DownloadError::Transfer, CURLE_PARTIAL_FILE},
+        FailedDownload{"Empty", "/file/0", true, "song.mp3", DownloadError::Transfer, CURLE_GOT_NOTHING},
         FailedDownload{"Stalled", "/stall", true, "song.mp3", DownloadError::Transfer, CURLE_OPERATION_TIMEDOUT},
         FailedDownload{"Untrusted", "/file/10", false, "song.mp3", DownloadError::Transfer,
                        CURLE_PEER_FAILED_VERIFICATION},
