@@ -114,9 +114,4 @@ bool Files::writeFile(const std::string& path, const std::string& bytes) const {
     return !error;
 }
 
-bool Files::removeFile(const std::string& path) const {
-    std::error_code error;
-    return fs::remove(path, error);
-}
-
 } // namespace engine

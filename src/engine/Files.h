@@ -34,7 +34,6 @@ public:
     const std::string& writablePath() const { return _writablePath; }
     bool createFolder(const std::string& path) const;
     bool writeFile(const std::string& path, const std::string& bytes) const;
-    bool removeFile(const std::string& path) const;
 
     void setDataDecodeFun(DecodeFunction decode) { _decode = decode; }
     /// Registers an extension, the text after the name's last ".", compared case-sensitively.

@@ -58,10 +58,6 @@ int64_t KeyValueStore::getLong(const std::string& key, int64_t fallback) const {
     return number<int64_t>(key, fallback);
 }
 
-float KeyValueStore::getFloat(const std::string& key, float fallback) const {
-    return number<float>(key, fallback);
-}
-
 double KeyValueStore::getDouble(const std::string& key, double fallback) const {
     return number<double>(key, fallback);
 }

@@ -16,7 +16,6 @@ public:
     bool getBool(const std::string& key, bool fallback = false) const;
     int getInt(const std::string& key, int fallback = 0) const;
     int64_t getLong(const std::string& key, int64_t fallback = 0) const;
-    float getFloat(const std::string& key, float fallback = 0) const;
     double getDouble(const std::string& key, double fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = {}) const;
     bool has(const std::string& key) const { return _values.contains(key); }
@@ -25,7 +24,6 @@ public:
     void setBool(const std::string& key, bool value) { set(key, int64_t{value}); }
     void setInt(const std::string& key, int value) { set(key, int64_t{value}); }
     void setLong(const std::string& key, int64_t value) { set(key, value); }
-    void setFloat(const std::string& key, float value) { set(key, double{value}); }
     void setDouble(const std::string& key, double value) { set(key, value); }
     void setString(const std::string& key, const std::string& value) { set(key, value); }
 

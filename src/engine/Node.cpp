@@ -53,11 +53,6 @@ void Node::removeFromParent() {
         _parent->removeChild(this);
 }
 
-void Node::removeAllChildren() {
-    while (!_children.empty())
-        removeChild(_children.back());
-}
-
 Node* Node::getChildByName(std::string_view name) const {
     const auto found = std::ranges::find_if(_children, [&](const Ref<Node>& each) { return each->_name == name; });
     return found == _children.end() ? nullptr : found->get();

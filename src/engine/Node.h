@@ -25,7 +25,6 @@ public:
     void addChild(Ref<Node> child, int order = 0, const std::string& name = {});
     void removeChild(Node* child);
     void removeFromParent();
-    void removeAllChildren();
     Node* getParent() const { return _parent; }
     const std::vector<Ref<Node>>& getChildren() const { return _children; }
     /// The first direct child of that name.
@@ -33,8 +32,6 @@ public:
 
     const std::string& getName() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
-    int getTag() const { return _tag; }
-    void setTag(int tag) { _tag = tag; }
     int getOrder() const { return _order; }
     void setOrder(int order);
 
@@ -93,7 +90,6 @@ private:
     std::vector<Ref<Node>> _children;
     bool _childrenSorted = true;
     std::string _name;
-    int _tag = 0;
     int _order = 0;
     Vec2 _position;
     Vec2 _anchor;

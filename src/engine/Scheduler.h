@@ -59,7 +59,6 @@ private:
     std::vector<Entry> _added;
     // Each holds its owner's anchor, so that no other owner can take its address while it is listed.
     std::unordered_map<const void*, WeakRef<Object>> _paused;
-    bool _updating = false;
 };
 
 } // namespace engine

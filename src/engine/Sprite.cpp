@@ -23,14 +23,14 @@ void Sprite::setPicture(std::shared_ptr<const Picture> picture) {
 void Sprite::draw(Renderer& renderer, const Affine& transform, float alpha) {
     if (!_picture || alpha <= 0)
         return;
-    Rect source = _source;
+    Rect source{0, 0, 1, 1};
     if (_flip.horizontally)
         source = {source.right(), source.y, -source.width, source.height};
     if (_flip.vertically)
         source = {source.x, source.bottom(), source.width, -source.height};
     Colour tint = getColour();
     tint.alpha *= alpha;
-    renderer.draw({_picture->texture.get(), source, transform * Affine::onto(localBox()), tint, _blend});
+    renderer.draw({_picture->texture.get(), source, transform * Affine::onto(localBox()), tint, Blend::Normal});
 }
 
 } // namespace engine

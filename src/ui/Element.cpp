@@ -140,18 +140,6 @@ std::optional<engine::Colour> Element::colour(const char* name) {
     return found;
 }
 
-std::vector<int> Element::integers(const char* name) {
-    const char* value = raw(name);
-    std::vector<int> parsed;
-    if (!value)
-        return parsed;
-    for (const float number : numbers(value))
-        parsed.push_back(static_cast<int>(number));
-    if (parsed.empty())
-        fault(std::string("'") + name + "' should be whole numbers, as 0,2, not '" + value + "'");
-    return parsed;
-}
-
 void Element::fault(const std::string& message) const {
     engine::log::error(where() + ": " + message + " in <" + _tag + ">");
 }

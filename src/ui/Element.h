@@ -41,8 +41,6 @@ public:
     std::optional<engine::Rect> box(const char* name);
     /// A palette name of the package or of "Common", or "#RRGGBB" / "#RRGGBBAA".
     std::optional<engine::Colour> colour(const char* name);
-    /// A list of whole numbers, "0,2,3".
-    std::vector<int> integers(const char* name);
 
     /// Takes an attribute for the element's own reader, which has read it: later readers, such as the object's common
     /// attributes, find it absent. A text's `size` is its font's, not the box's.

@@ -154,16 +154,6 @@ void List::addItemAt(engine::Ref<Object> item, int index) {
     update(false);
 }
 
-void List::removeItem(Object* item) {
-    const int index = getChildIndex(item);
-    if (index < 0 || refusesRows("removeItem"))
-        return;
-    const engine::Ref<Object> keep(item);
-    _items.erase(_items.begin() + index);
-    detach(*item);
-    update(false);
-}
-
 void List::removeChildToPool(Object* item) {
     const int index = getChildIndex(item);
     if (index < 0 || refusesRows("removeChildToPool"))
@@ -172,10 +162,6 @@ void List::removeChildToPool(Object* item) {
     _items.erase(_items.begin() + index);
     pool(kept);
     update(false);
-}
-
-void List::removeChildToPoolAt(int index) {
-    removeChildToPool(getChildAt(index));
 }
 
 void List::removeChildrenToPool() {

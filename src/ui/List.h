@@ -67,10 +67,8 @@ public:
     Object* addItemFromPool(const std::string& url = {});
     void addItem(engine::Ref<Object> item);
     void addItemAt(engine::Ref<Object> item, int index);
-    void removeItem(Object* item);
     /// Removes the row and keeps it for a later `addItemFromPool` of its URL.
     void removeChildToPool(Object* item);
-    void removeChildToPoolAt(int index);
     void removeChildrenToPool();
     /// The rows that exist, in order of their index; for a virtual list, those in view.
     int getNumChildren() const { return static_cast<int>(_items.size()); }

@@ -1,6 +1,5 @@
 #include "ui/Object.h"
 
-#include "ui/Component.h"
 #include "ui/Element.h"
 
 #include "engine/Log.h"
@@ -84,10 +83,6 @@ void Object::setContent(engine::Ref<engine::Node> node) {
     constexpr int inFront = 1 << 20;
     addChild(_content, inFront);
     _content->setPosition(getSize().centre());
-}
-
-Component* Object::getParentComponent() const {
-    return dynamic_cast<Component*>(getParent());
 }
 
 engine::Vec2 Object::localToRoot(engine::Vec2 local) const {

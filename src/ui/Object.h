@@ -10,7 +10,6 @@
 
 namespace ui {
 
-class Component;
 class Element;
 
 /// How an object follows its parent's size. Several may be combined.
@@ -88,7 +87,6 @@ public:
     virtual void setContent(engine::Ref<engine::Node> node);
     engine::Node* getContent() const { return _content.get(); }
 
-    Component* getParentComponent() const;
     /// In the coordinates of the root, and back.
     engine::Vec2 localToRoot(engine::Vec2 local) const;
     engine::Vec2 rootToLocal(engine::Vec2 root) const;

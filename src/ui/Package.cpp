@@ -168,10 +168,6 @@ std::optional<Package::Picture> Package::picture(const std::string& item) const 
     return found == _pictures.end() ? std::nullopt : std::optional<Picture>(found->second);
 }
 
-bool Package::hasItem(const std::string& item) const {
-    return _components.contains(item) || _pictures.contains(item);
-}
-
 engine::Ref<Object> Package::createObjectFromURL(const std::string& url) {
     constexpr std::string_view scheme = "ui://";
     const size_t slash = url.find('/', scheme.size());

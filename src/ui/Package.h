@@ -60,7 +60,6 @@ public:
         std::optional<engine::Rect> nine;
     };
     std::optional<Picture> picture(const std::string& item) const;
-    bool hasItem(const std::string& item) const;
 
     /// Builds the children, controllers and transitions of `item` into `component`; the runtime's own use.
     void construct(const std::string& item, Component& component) const;
