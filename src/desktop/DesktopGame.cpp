@@ -27,15 +27,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 
 namespace desktop {
 namespace {
-
-/// A resource that every build has; without it the resources were never built.
-constexpr const char* landmark = "bg/loading_bg.png";
 
 /// "en_US" from the environment's locale, as a phone reports it.
 std::string systemLocale() {
@@ -73,13 +69,8 @@ std::function<int64_t()> worldClock(const engine::Clock& clock, std::optional<in
 
 int DesktopGame::run() {
     std::setlocale(LC_ALL, "");
-    std::vector<std::string> resources;
-    if (!_options.resourceFolder.empty())
-        resources.push_back(_options.resourceFolder);
-    resources.push_back(VELMORA_RESOURCES);
-    if (std::ranges::none_of(resources, [](const std::string& folder) {
-            return std::filesystem::exists(std::filesystem::path(folder) / landmark);
-        })) {
+    const std::vector<std::string> resources = resourceFolders(_options.resourceFolder);
+    if (!holdsResources(resources)) {
         std::fprintf(stderr, "error: the game's resources are missing from %s; ./play builds them\n",
                      VELMORA_RESOURCES);
         return 1;

@@ -5,6 +5,7 @@
 
 #include "engine/Downloader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace desktop {
@@ -12,8 +13,24 @@ namespace {
 
 constexpr char termsPage[] = "pages/terms.html";
 constexpr char privacyPage[] = "pages/privacy.html";
+/// A resource that every build has.
+constexpr char landmark[] = "bg/loading_bg.png";
 
 } // namespace
+
+std::vector<std::string> resourceFolders(const std::string& chosen) {
+    std::vector<std::string> folders;
+    if (!chosen.empty())
+        folders.push_back(chosen);
+    folders.push_back(VELMORA_RESOURCES);
+    return folders;
+}
+
+bool holdsResources(const std::vector<std::string>& folders) {
+    return std::ranges::any_of(folders, [](const std::string& folder) {
+        return std::filesystem::exists(std::filesystem::path(folder) / landmark);
+    });
+}
 
 std::string resourcePageUrl(const std::vector<std::string>& folders, const std::string& name) {
     for (const std::string& folder : folders) {

@@ -23,9 +23,6 @@
 namespace support {
 namespace {
 
-/// A resource that every build has; without it the resources were never built.
-constexpr const char* landmark = "bg/loading_bg.png";
-
 std::string demangled(const char* name) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
@@ -310,13 +307,8 @@ Outcome Driver::start() {
 }
 
 Outcome Driver::open() {
-    std::vector<std::string> resources;
-    if (!_options.resourceFolder.empty())
-        resources.push_back(_options.resourceFolder);
-    resources.push_back(VELMORA_RESOURCES);
-    if (std::ranges::none_of(resources, [](const std::string& folder) {
-            return std::filesystem::exists(std::filesystem::path(folder) / landmark);
-        }))
+    const std::vector<std::string> resources = desktop::resourceFolders(_options.resourceFolder);
+    if (!desktop::holdsResources(resources))
         return Outcome::fail(std::string("the game's resources are missing from ") + VELMORA_RESOURCES);
 
     if (_options.dataFolder.empty()) {
