@@ -61,4 +61,13 @@ std::shared_ptr<const engine::Picture> picture(const std::string& resource) {
     return picture;
 }
 
+Look look(const engine::Node& node, engine::Colour tint, const engine::Picture& picture, const std::string& resource,
+          std::shared_ptr<const engine::Picture>& greyCache) {
+    if (!shows(node))
+        return {tint, &picture};
+    if (!greyCache)
+        greyCache = greyed::picture(resource);
+    return {colour(tint), greyCache ? greyCache.get() : &picture};
+}
+
 } // namespace ui::greyed

@@ -85,14 +85,7 @@ void Image::draw(engine::Renderer& renderer, const engine::Affine& transform, fl
     const engine::Size size = getSize();
     if (!_picture || alpha <= 0 || !(size.width > 0 && size.height > 0))
         return;
-    engine::Colour tint = getColour();
-    const engine::Picture* picture = _picture.get();
-    if (greyed::shows(*this)) {
-        tint = greyed::colour(tint);
-        if (!_greyPicture)
-            _greyPicture = greyed::picture(_resource);
-        picture = _greyPicture ? _greyPicture.get() : picture;
-    }
+    auto [tint, picture] = greyed::look(*this, getColour(), *_picture, _resource, _greyPicture);
     tint.alpha *= alpha;
     const engine::Rect nine = _nine.value_or(engine::Rect{});
     const Slices columns = slice(picture->size.width, nine.x, nine.width, size.width, _flipX);

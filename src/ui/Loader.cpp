@@ -152,14 +152,7 @@ void Loader::draw(engine::Renderer& renderer, const engine::Affine& transform, f
     const Placement placement = place(_picture->size);
     if (placement.box.isEmpty())
         return;
-    engine::Colour tint = getColour();
-    const engine::Picture* picture = _picture.get();
-    if (greyed::shows(*this)) {
-        tint = greyed::colour(tint);
-        if (!_greyPicture)
-            _greyPicture = greyed::picture(_url);
-        picture = _greyPicture ? _greyPicture.get() : picture;
-    }
+    auto [tint, picture] = greyed::look(*this, getColour(), *_picture, _url, _greyPicture);
     tint.alpha *= alpha;
     engine::Rect box = placement.box;
     if (_fill == Fill::Cover)
