@@ -17,9 +17,9 @@ inline constexpr char notifyChangeTotalStar[] = "change_total_star";
 /// Posted with no payload when the daily values were reset and when the daily double ended.
 inline constexpr char notifyDailyLocalTimeChange[] = "daily_local_time_change";
 
-/// A value saved under `Key`, a literal that is its only spelling. It is read with `Fallback` when the player data
-/// is made; its setter stores it and writes the key at once.
-#define SAVED_PROPERTY(Type, Name, Key, Fallback)                                                                      \
+/// The field and getter of a value saved under `Key`, a literal that is its only spelling; the field is read with
+/// `Fallback` when the player data is made.
+#define SAVED_VALUE(Type, Name, Key, Fallback)                                                                         \
 protected:                                                                                                             \
     static constexpr char key##Name[] = Key;                                                                           \
     Type _##Name = load(key##Name, Type(Fallback));                                                                    \
@@ -27,7 +27,11 @@ protected:                                                                      
 public:                                                                                                                \
     virtual Type get##Name() const {                                                                                   \
         return _##Name;                                                                                                \
-    }                                                                                                                  \
+    }
+
+/// A saved value whose setter stores it and writes the key at once.
+#define SAVED_PROPERTY(Type, Name, Key, Fallback)                                                                      \
+    SAVED_VALUE(Type, Name, Key, Fallback)                                                                             \
     virtual void set##Name(Type value) {                                                                               \
         _##Name = std::move(value);                                                                                    \
         save(key##Name, _##Name);                                                                                      \
@@ -37,14 +41,7 @@ private:
 
 /// A saved value whose setter, in GameData.cpp, corrects the value before it stores and saves it.
 #define SAVED_PROPERTY_CHECKED(Type, Name, Key, Fallback)                                                              \
-protected:                                                                                                             \
-    static constexpr char key##Name[] = Key;                                                                           \
-    Type _##Name = load(key##Name, Type(Fallback));                                                                    \
-                                                                                                                       \
-public:                                                                                                                \
-    virtual Type get##Name() const {                                                                                   \
-        return _##Name;                                                                                                \
-    }                                                                                                                  \
+    SAVED_VALUE(Type, Name, Key, Fallback)                                                                             \
     virtual void set##Name(Type value);                                                                                \
                                                                                                                        \
 private:
