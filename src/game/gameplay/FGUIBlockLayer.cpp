@@ -5,8 +5,8 @@
 #include "game/data/match/MatchManger.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
+#include "game/gameplay/PlayGeometry.h"
 #include "game/gameplay/RunNotifications.h"
-#include "game/gameplay/scene/PlayGeometry.h"
 #include "game/platform/FunctionLibrary.h"
 
 #include "ui/Tween.h"

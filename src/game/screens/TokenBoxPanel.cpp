@@ -4,9 +4,9 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/SongWaveManger.h"
 #include "game/data/activity/ActivityManager.h"
-#include "game/gameplay/scene/UiHelpers.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/Progress.h"
+#include "game/screens/UiHelpers.h"
 
 #include "ui/Button.h"
 #include "ui/ProgressBar.h"

@@ -3,8 +3,8 @@
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
 #include "game/data/SkinManger.h"
+#include "game/gameplay/PlayGeometry.h"
 #include "game/gameplay/RunNotifications.h"
-#include "game/gameplay/scene/PlayGeometry.h"
 
 #include "ui/Package.h"
 #include "ui/Tween.h"

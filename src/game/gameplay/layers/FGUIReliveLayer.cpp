@@ -4,11 +4,11 @@
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
 #include "game/data/NotificationPayloads.h"
+#include "game/gameplay/PlayGeometry.h"
 #include "game/gameplay/RunNotifications.h"
-#include "game/gameplay/scene/PlayGeometry.h"
-#include "game/gameplay/scene/SongProgressPanel.h"
-#include "game/gameplay/scene/UiHelpers.h"
-#include "game/gameplay/scene/VideoRequest.h"
+#include "game/gameplay/layers/SongProgressPanel.h"
+#include "game/screens/UiHelpers.h"
+#include "game/screens/VideoRequest.h"
 
 #include "ui/Package.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/FGUIBaseScene.h"
+#include "game/gameplay/layers/SongProgressPanel.h"
 #include "game/gameplay/scene/PlayFieldDisplay.h"
-#include "game/gameplay/scene/SongProgressPanel.h"
 
 #include "ui/Button.h"
 #include "ui/Component.h"

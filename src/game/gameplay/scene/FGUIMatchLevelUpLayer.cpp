@@ -5,7 +5,7 @@
 #include "game/data/CurrencyNotifications.h"
 #include "game/data/GameData.h"
 #include "game/data/match/MatchManger.h"
-#include "game/gameplay/scene/UiHelpers.h"
+#include "game/screens/UiHelpers.h"
 #include "game/screens/home/FGUICoinsView.h"
 #include "game/screens/home/FGUICollectEffect.h"
 

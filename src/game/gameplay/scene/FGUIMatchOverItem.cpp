@@ -1,8 +1,8 @@
 #include "game/gameplay/scene/FGUIMatchOverItem.h"
 
 #include "game/data/CStrinCfg.h"
-#include "game/gameplay/scene/UiHelpers.h"
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfilePictures.h"
+#include "game/screens/UiHelpers.h"
 
 #include "ui/Button.h"
 #include "ui/Controller.h"

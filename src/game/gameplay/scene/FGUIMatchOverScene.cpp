@@ -8,12 +8,12 @@
 #include "game/data/songs/SongRecordManager.h"
 #include "game/gameplay/scene/FGUIMatchLevelUpLayer.h"
 #include "game/gameplay/scene/FGUIMatchOverItem.h"
-#include "game/gameplay/scene/UiHelpers.h"
 #include "game/platform/FGUIAdMobHandler.h"
 #include "game/screens/Backdrop.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/SongPictures.h"
+#include "game/screens/UiHelpers.h"
 #include "game/screens/home/FGUICollectEffect.h"
 
 #include "ui/Button.h"

@@ -2,7 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/NotificationPayloads.h"
-#include "game/gameplay/scene/PlayGeometry.h"
+#include "game/gameplay/PlayGeometry.h"
 #include "game/gameplay/tiles/FGUIBlockNote.h"
 
 #include "ui/Package.h"

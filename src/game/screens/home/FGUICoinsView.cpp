@@ -3,8 +3,8 @@
 #include "game/core/Navigation.h"
 #include "game/data/CurrencyNotifications.h"
 #include "game/data/GameData.h"
-#include "game/screens/home/ProfileNotifications.h"
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfileNotifications.h"
+#include "game/screens/ProfilePictures.h"
 #include "game/screens/meta/FGUICoinLayer.h"
 
 #include "ui/Package.h"

@@ -2,9 +2,9 @@
 
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
-#include "game/gameplay/scene/UiHelpers.h"
 #include "game/screens/BannerState.h"
 #include "game/screens/CountdownText.h"
+#include "game/screens/UiHelpers.h"
 
 #include "ui/Package.h"
 #include "ui/Root.h"

@@ -3,8 +3,8 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
-#include "game/gameplay/scene/VideoRequest.h"
 #include "game/screens/SongPictures.h"
+#include "game/screens/VideoRequest.h"
 
 #include "ui/Loader.h"
 #include "ui/Package.h"

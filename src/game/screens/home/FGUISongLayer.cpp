@@ -8,11 +8,11 @@
 #include "game/data/activity/ActivityManager.h"
 #include "game/data/songs/SongManger.h"
 #include "game/data/songs/SongRecordManager.h"
-#include "game/gameplay/scene/UiHelpers.h"
-#include "game/gameplay/scene/VideoRequest.h"
 #include "game/screens/ControllerPage.h"
 #include "game/screens/CountdownText.h"
 #include "game/screens/SongPictures.h"
+#include "game/screens/UiHelpers.h"
+#include "game/screens/VideoRequest.h"
 #include "game/screens/home/FGUINewSongItem.h"
 #include "game/screens/home/SongListNotifications.h"
 

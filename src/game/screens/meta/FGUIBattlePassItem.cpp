@@ -4,7 +4,7 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/activity/ActivityManager.h"
-#include "game/gameplay/scene/UiHelpers.h"
+#include "game/screens/UiHelpers.h"
 #include "game/screens/meta/BattlePassTrack.h"
 #include "game/screens/meta/FGUIBattlePassRewardLayer.h"
 #include "game/screens/meta/FGUICoinLayer.h"

@@ -6,8 +6,8 @@
 #include "game/data/GameData.h"
 #include "game/data/MultiLanguageManager.h"
 #include "game/data/activity/ActivityManager.h"
-#include "game/gameplay/scene/VideoRequest.h"
 #include "game/screens/BannerState.h"
+#include "game/screens/VideoRequest.h"
 #include "game/screens/home/FGUICollectEffect.h"
 
 #include "ui/Package.h"

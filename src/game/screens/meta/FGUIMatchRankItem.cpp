@@ -1,6 +1,6 @@
 #include "game/screens/meta/FGUIMatchRankItem.h"
 
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfilePictures.h"
 
 #include "ui/Loader.h"
 #include "ui/Package.h"

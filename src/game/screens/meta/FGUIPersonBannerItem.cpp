@@ -1,7 +1,7 @@
 #include "game/screens/meta/FGUIPersonBannerItem.h"
 
 #include "game/data/GameData.h"
-#include "game/screens/home/ProfileNotifications.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/meta/PersonNotifications.h"
 
 #include "engine/Log.h"

@@ -1,8 +1,8 @@
 #include "game/screens/meta/FGUIPersonFrameItem.h"
 
 #include "game/data/GameData.h"
-#include "game/screens/home/ProfileNotifications.h"
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfileNotifications.h"
+#include "game/screens/ProfilePictures.h"
 #include "game/screens/meta/PersonNotifications.h"
 
 #include "ui/Loader.h"

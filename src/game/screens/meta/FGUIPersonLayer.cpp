@@ -4,7 +4,7 @@
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"
 #include "game/screens/BannerState.h"
-#include "game/screens/home/ProfileNotifications.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/meta/FGUIPersonBannerItem.h"
 #include "game/screens/meta/FGUIPersonFrameItem.h"
 #include "game/screens/meta/FGUIPersonProfileItem.h"

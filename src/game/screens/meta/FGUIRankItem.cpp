@@ -3,8 +3,8 @@
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
 #include "game/data/rank/RankInfoManager.h"
-#include "game/screens/home/ProfileNotifications.h"
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfileNotifications.h"
+#include "game/screens/ProfilePictures.h"
 
 #include "ui/Button.h"
 #include "ui/Controller.h"

@@ -6,8 +6,8 @@
 #include "game/data/NotificationPayloads.h"
 #include "game/data/rank/RankInfoManager.h"
 #include "game/data/songs/SongRecordManager.h"
-#include "game/gameplay/scene/UiHelpers.h"
 #include "game/screens/ListRows.h"
+#include "game/screens/UiHelpers.h"
 #include "game/screens/meta/FGUIRankItem.h"
 
 #include "ui/Button.h"

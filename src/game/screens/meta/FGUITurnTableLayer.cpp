@@ -3,9 +3,9 @@
 #include "game/core/SortingOrders.h"
 #include "game/data/CStrinCfg.h"
 #include "game/data/GameData.h"
-#include "game/gameplay/scene/UiHelpers.h"
-#include "game/gameplay/scene/VideoRequest.h"
 #include "game/screens/BannerState.h"
+#include "game/screens/UiHelpers.h"
+#include "game/screens/VideoRequest.h"
 #include "game/screens/home/FGUICollectEffect.h"
 
 #include "ui/Package.h"

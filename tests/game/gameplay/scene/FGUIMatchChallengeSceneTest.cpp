@@ -7,8 +7,8 @@
 #include "game/data/songs/SongManger.h"
 #include "game/platform/HostSettings.h"
 #include "game/platform/HttpDownLoadingHelper.h"
+#include "game/screens/ProfilePictures.h"
 #include "game/screens/home/FGUIHomeScene.h"
-#include "game/screens/home/ProfilePictures.h"
 #include "game/screens/meta/FGUIMatchingLayer.h"
 
 #include "ui/Controller.h"

@@ -1,7 +1,7 @@
 #include "game/screens/home/FGUICoinsView.h"
 
 #include "game/data/CurrencyNotifications.h"
-#include "game/screens/home/ProfileNotifications.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/meta/FGUICoinLayer.h"
 #include "game/screens/meta/FGUIPersonLayer.h"
 

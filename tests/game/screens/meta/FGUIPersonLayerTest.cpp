@@ -2,8 +2,8 @@
 
 #include "game/core/Navigation.h"
 #include "game/data/PersonManger.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/home/FGUICoinsView.h"
-#include "game/screens/home/ProfileNotifications.h"
 #include "game/screens/meta/FGUIPersonBannerItem.h"
 #include "game/screens/meta/FGUIPersonFrameItem.h"
 #include "game/screens/meta/FGUIPersonProfileItem.h"

@@ -2,7 +2,7 @@
 
 #include "game/data/rank/RankInfoManager.h"
 #include "game/platform/OrvellaClientLibrary.h"
-#include "game/screens/home/ProfileNotifications.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/meta/FGUIRankItem.h"
 
 #include "ui/Button.h"

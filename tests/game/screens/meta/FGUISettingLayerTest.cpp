@@ -2,7 +2,7 @@
 
 #include "game/core/Navigation.h"
 #include "game/platform/HostSettings.h"
-#include "game/screens/home/ProfileNotifications.h"
+#include "game/screens/ProfileNotifications.h"
 #include "game/screens/meta/FGUICoinLayer.h"
 #include "game/screens/meta/FGUILanguageLayer.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfilePictures.h"
 
 #include "screens/ScreenFixture.h"
 

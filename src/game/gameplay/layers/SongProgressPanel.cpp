@@ -1,4 +1,4 @@
-#include "game/gameplay/scene/SongProgressPanel.h"
+#include "game/gameplay/layers/SongProgressPanel.h"
 
 #include "ui/Controller.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/home/ProfilePictures.h"
+#include "game/screens/ProfilePictures.h"
 
 #include "game/data/GameData.h"
 #include "game/data/songs/SongRecordManager.h"

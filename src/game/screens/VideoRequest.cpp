@@ -1,4 +1,4 @@
-#include "game/gameplay/scene/VideoRequest.h"
+#include "game/screens/VideoRequest.h"
 
 #include "game/data/CStrinCfg.h"
 #include "game/platform/FGUIAdMobHandler.h"
