@@ -11,9 +11,7 @@
 #include "game/platform/MyConnectivityManager.h"
 #include "game/platform/OrvellaClientLibrary.h"
 
-#include "FixedTypesetter.h"
-#include "RecordingDevices.h"
-#include "VirtualClock.h"
+#include "RecordedDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/JavaCalls.h"
@@ -23,8 +21,6 @@
 #include <jni.h>
 
 #include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,36 +29,16 @@ namespace {
 constexpr char functionLibrary[] = "com/velmora/game/FunctionLibrary";
 
 struct Host {
-    explicit Host(JavaVM* machine) : java(machine) {
-        std::random_device entropy;
-        folder = std::filesystem::temp_directory_path() / ("velmora-jvm-" + std::to_string(entropy()));
-        std::filesystem::create_directories(folder / "resources");
-        devices.reset(new engine::Devices{clock,
-                                          display,
-                                          typesetter,
-                                          speaker,
-                                          storage,
-                                          network,
-                                          java,
-                                          {(folder / "resources").string()},
-                                          (folder / "data").string(),
-                                          "en_GB"});
-    }
+    explicit Host(JavaVM* machine) : java(machine), recorded("velmora-jvm-", &java) {}
 
     ~Host() {
         std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(recorded.folder, ignored);
     }
 
-    support::VirtualClock clock;
-    support::RecordingDisplay display;
-    support::FixedTypesetter typesetter;
-    support::RecordingSpeaker speaker;
-    support::MemoryStorage storage;
-    support::ScriptedNetwork network;
     backends::JniJavaHost java;
-    std::filesystem::path folder;
-    std::unique_ptr<engine::Devices> devices;
+    /// The recording devices, with the JNI backend in place of the recording host.
+    support::RecordedDevices recorded;
     engine::Ref<engine::Object> observer = engine::make<engine::Object>();
     /// What reached the game from the host, one line an event.
     std::vector<std::string> events;
@@ -100,7 +76,7 @@ JNIEXPORT void JNICALL Java_com_velmora_game_TestHost_start(JNIEnv* environment,
     engine::log::setSink([](engine::log::Level level, const std::string& line) {
         host->log.push_back(engine::log::describe(level, line));
     });
-    engine::Engine::start(*host->devices, nullptr);
+    engine::Engine::start(*host->recorded.devices, nullptr);
     engine::Engine::instance().notifications().observe(
         host->observer, notifyNetworkAvailableChanged, [](engine::Object* payload) {
             const auto* available = dynamic_cast<CCCBool*>(payload);

@@ -5,7 +5,7 @@
 
 namespace support {
 
-RecordedDevices::RecordedDevices(const std::string& prefix) {
+RecordedDevices::RecordedDevices(const std::string& prefix, engine::JavaHost* javaHost) {
     std::random_device entropy;
     folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(entropy()));
     std::filesystem::create_directories(folder / "resources");
@@ -15,7 +15,7 @@ RecordedDevices::RecordedDevices(const std::string& prefix) {
                                       speaker,
                                       storage,
                                       network,
-                                      java,
+                                      javaHost ? *javaHost : java,
                                       {(folder / "resources").string()},
                                       (folder / "data").string(),
                                       "en_GB"});
@@ -25,6 +25,11 @@ void RecordedDevices::writeResource(const std::string& name, const std::string& 
     const std::filesystem::path path = folder / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+engine::Devices RecordedDevices::onNetwork(engine::Network& other) const {
+    return {devices->clock, devices->display, devices->typesetter,      devices->speaker,        devices->storage,
+            other,          devices->java,    devices->resourceFolders, devices->writableFolder, devices->locale};
 }
 
 } // namespace support

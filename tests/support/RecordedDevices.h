@@ -15,11 +15,15 @@ namespace support {
 /// The engine's devices, recording what the game does, on a fresh temporary folder that holds both the resources,
 /// below `resources/`, and the data. The owner removes the folder.
 struct RecordedDevices {
-    /// The folder's name begins with `prefix`.
-    explicit RecordedDevices(const std::string& prefix);
+    /// The folder's name begins with `prefix`. The game's Java calls go to `javaHost` when one is given, which must
+    /// outlive this, and to the recording `java` otherwise.
+    explicit RecordedDevices(const std::string& prefix, engine::JavaHost* javaHost = nullptr);
 
     /// A resource file, made or replaced.
     void writeResource(const std::string& name, const std::string& bytes) const;
+
+    /// The same devices and folders on another network, such as the real one; `other` must outlive the copy.
+    engine::Devices onNetwork(engine::Network& other) const;
 
     std::filesystem::path folder;
     VirtualClock clock;

@@ -197,17 +197,8 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
 
     SongDownloadOverTlsTest()
-        : SongDownloadTest(server->url("")),
-          _curl({.caBundle = server->authority(), .stallSeconds = 5}), _devices{clock,
-                                                                                display,
-                                                                                typesetter,
-                                                                                speaker,
-                                                                                storage,
-                                                                                _curl,
-                                                                                java,
-                                                                                devices->resourceFolders,
-                                                                                devices->writableFolder,
-                                                                                devices->locale} {
+        : SongDownloadTest(server->url("")), _curl({.caBundle = server->authority(), .stallSeconds = 5}),
+          _devices(onNetwork(_curl)) {
         engine::Engine::start(_devices, nullptr);
         observe();
     }

@@ -79,17 +79,7 @@ private:
 /// The battle pass on the real network backend.
 class WorldTimeLoopbackTest : public support::EngineFixture {
 protected:
-    WorldTimeLoopbackTest()
-        : _devices{clock,
-                   display,
-                   typesetter,
-                   speaker,
-                   storage,
-                   _curl,
-                   java,
-                   devices->resourceFolders,
-                   devices->writableFolder,
-                   devices->locale} {
+    WorldTimeLoopbackTest() : _devices(onNetwork(_curl)) {
         engine::Engine::start(_devices, nullptr);
         engine::Engine::instance().notifications().observe(_observer, notifyActivityNotification,
                                                            [this](engine::Object*) { ++seasonChanges; });
