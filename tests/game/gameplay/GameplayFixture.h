@@ -59,11 +59,13 @@ protected:
         return reached();
     }
 
-    /// A finger that touches the point of the design for one frame; the frame is the design's size.
+    /// A finger that touches the point of the design for one frame, whatever is there to get it.
     void tapAt(engine::Vec2 point) {
-        engine::Engine::instance().touchDown(1, point);
+        engine::Engine& engine = engine::Engine::instance();
+        const engine::Vec2 pixels = engine.designToPixels().apply(point);
+        engine.touchDown(1, pixels);
         step(frame);
-        engine::Engine::instance().touchUp(1, point);
+        engine.touchUp(1, pixels);
         step(frame);
     }
 

@@ -19,7 +19,7 @@ protected:
         startPk();
     }
 
-    FGUIMatchLevelUpLayer* popup() const { return onRoot<FGUIMatchLevelUpLayer>(); }
+    FGUIMatchLevelUpLayer* popup() const { return front<FGUIMatchLevelUpLayer>(); }
 };
 
 TEST_F(FGUIMatchLevelUpLayerTest, ReachingTheMarkPassesTheStageAndShowsItHalfASecondLater) {

@@ -142,13 +142,13 @@ TEST_P(FGUIMatchOverSceneCoins, ATenthOfThePointsIsPaidAtOnceAndFliesToTheCounte
     data().setTotalCoins(300, "test");
     winMatch(GetParam().points);
     EXPECT_EQ(data().getTotalCoins(), 300 + GetParam().paid);
-    EXPECT_NE(onRoot<FGUICollectEffect>(), nullptr) << "the flight plays even for no coins";
-    EXPECT_EQ(onRoot<FGUICollectEffect>()->getSortingOrder(), 10000);
+    EXPECT_NE(front<FGUICollectEffect>(), nullptr) << "the flight plays even for no coins";
+    EXPECT_EQ(front<FGUICollectEffect>()->getSortingOrder(), 10000);
     EXPECT_EQ(text("m_coins"), "300");
     wait(1.5);
     EXPECT_EQ(coinPosts, 1);
     EXPECT_EQ(text("m_coins"), std::to_string(300 + GetParam().paid));
-    EXPECT_EQ(onRoot<FGUICollectEffect>(), nullptr);
+    EXPECT_EQ(front<FGUICollectEffect>(), nullptr);
 }
 
 // 0.1 x 10 is 1 in single precision, and a little more than 1 in double precision.
@@ -185,9 +185,9 @@ TEST_P(FGUIMatchOverSceneWays, EachWayOnIsTakenOnceHoweverOftenItIsTouched) {
     pressWithTwoFingers(&button);
     EXPECT_EQ(roads, way.roads);
     EXPECT_FALSE(button.isTouchable());
-    touch(button);
+    tap(button);
     for (const char* other : {"m_quitBtn", "m_matchBtn"})
-        touch(*main().child(other));
+        tap(*main().child(other));
     EXPECT_EQ(roads, way.roads) << "the first way taken is the only one";
     EXPECT_EQ(played("sound/startBtn.mp3"), 1);
     EXPECT_TRUE(data().getIsMatchState()) << "the home opens on its PK tab, and a rematch is a match";

@@ -96,15 +96,6 @@ protected:
     int mainPage() const { return main().getController("c1")->getSelectedIndex(); }
     bool shows(const std::string& path) const { return isShown(*view(path)); }
 
-    /// Touches the object's middle as a finger does, whatever is there to get it.
-    void touch(const ui::Object& object) {
-        const engine::Vec2 pixels = engine::Engine::instance().designToPixels().apply(centreOf(object));
-        engine::Engine::instance().touchDown(1, pixels);
-        step(frame);
-        engine::Engine::instance().touchUp(1, pixels);
-        step(frame);
-    }
-
     int javaCalls(const std::string& method) const {
         return static_cast<int>(
             std::ranges::count_if(java.calls, [&](const engine::JavaCall& call) { return call.method == method; }));
@@ -115,14 +106,6 @@ protected:
         for (const SongRecordModel* row : result.getNextSongList())
             ids.push_back(row->getSongID());
         return ids;
-    }
-
-    template <class T>
-    T* onRoot() const {
-        for (const engine::Ref<engine::Node>& child : root->getChildren())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
-        return nullptr;
     }
 
     engine::Ref<engine::Object> listener = engine::make<engine::Object>();
@@ -180,14 +163,14 @@ TEST_P(FGUIOverSceneCoins, ThePaidCoinsAreTheSongsShareAndTheCollectedOnesInSing
     // Stored with the run's stars, so that a game closed during the entry keeps them; they fly when it ends.
     EXPECT_EQ(player().getTotalCoins(), 100 + coins.paid);
     wait(0.5);
-    EXPECT_EQ(onRoot<FGUICollectEffect>(), nullptr) << "no flight before the entry has ended";
+    EXPECT_EQ(front<FGUICollectEffect>(), nullptr) << "no flight before the entry has ended";
     wait(entrySeconds - 0.5);
     EXPECT_EQ(player().getTotalCoins(), 100 + coins.paid);
-    EXPECT_EQ(onRoot<FGUICollectEffect>() != nullptr, coins.paid > 0);
+    EXPECT_EQ(front<FGUICollectEffect>() != nullptr, coins.paid > 0);
     EXPECT_EQ(coinPosts, 0) << "the top bar counts them once they land";
     wait(1.5);
     EXPECT_EQ(coinPosts, coins.paid > 0 ? 1 : 0);
-    EXPECT_EQ(onRoot<FGUICollectEffect>(), nullptr);
+    EXPECT_EQ(front<FGUICollectEffect>(), nullptr);
 }
 
 // 0.7 x 10 is 7 in single precision, and 6.99999988 in double precision.
@@ -388,10 +371,10 @@ TEST_P(FGUIOverSceneWays, EachWayOnIsTakenOnceHoweverOftenItIsTouched) {
     EXPECT_EQ(player().getSelectSongType(), way.startCode);
     EXPECT_EQ(SongRecordManager::getInstance()->getCurPlaySong()->getSongID(), way.song);
     EXPECT_EQ(played("sound/startBtn.mp3"), 1);
-    touch(button);
+    tap(button);
     pressWithTwoFingers(&button);
     for (const char* other : {"m_Reset.n4", "m_Reset.n6", "m_Reset.n7"})
-        touch(*view(other));
+        tap(*view(other));
     EXPECT_EQ(roads, way.roads) << "the first way taken is the only one";
     EXPECT_EQ(played("sound/startBtn.mp3"), 1);
 }
@@ -500,13 +483,13 @@ TEST_F(FGUIOverSceneTest, ShowsTheNoNetworkToastWhileTheNetworkIsLost) {
     };
     post(false);
     post(false);
-    ASSERT_NE(onRoot<FGUINetWorkLayer>(), nullptr);
-    EXPECT_EQ(onRoot<FGUINetWorkLayer>()->getSortingOrder(), 10000);
+    ASSERT_NE(front<FGUINetWorkLayer>(), nullptr);
+    EXPECT_EQ(front<FGUINetWorkLayer>()->getSortingOrder(), 10000);
     EXPECT_EQ(std::ranges::count_if(root->getChildren(),
                                     [](const auto& child) { return child->getName() == networkTouchLayerName; }),
               1);
     post(true);
-    EXPECT_EQ(onRoot<FGUINetWorkLayer>(), nullptr);
+    EXPECT_EQ(front<FGUINetWorkLayer>(), nullptr);
 }
 
 TEST_F(FGUIOverSceneTest, WithoutACurrentSongTheSceneStaysEmpty) {

@@ -103,23 +103,6 @@ protected:
         return component.getController(controller)->getSelectedIndex();
     }
 
-    template <class T>
-    T* onRoot() const {
-        for (const engine::Ref<engine::Node>& child : root->getChildren())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
-        return nullptr;
-    }
-
-    /// Touches the object's middle as a finger does, whatever is there to get it.
-    void touch(const ui::Object& object) {
-        const engine::Vec2 pixels = engine::Engine::instance().designToPixels().apply(centreOf(object));
-        engine::Engine::instance().touchDown(1, pixels);
-        step(frame);
-        engine::Engine::instance().touchUp(1, pixels);
-        step(frame);
-    }
-
     RobotModel* me = nullptr;
     std::array<RobotModel*, 3> robots{};
     engine::Ref<engine::Object> listener = engine::make<engine::Object>();

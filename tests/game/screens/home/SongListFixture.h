@@ -121,7 +121,7 @@ protected:
     }
 
     /// A touch on the object's middle, which must be shown and be what the touch reaches, or lie inside it. The
-    /// design may be larger than the frame.
+    /// design may be larger than the frame. Given a reference, `tap` touches the middle whatever is there to get it.
     void tap(const ui::Object* object) {
         ASSERT_NE(object, nullptr);
         ASSERT_TRUE(isShown(*object)) << object->getName() << " is hidden";
@@ -137,6 +137,7 @@ protected:
         engine.touchUp(1, pixels);
         step(frame);
     }
+    using GameplayFixture::tap;
 
     static bool isShown(const engine::Node& node) {
         for (const engine::Node* each = &node; each; each = each->getParent())
