@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LoopbackServer.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 /// The loopback HTTPS server of https_server.py, with a certificate authority of its own made for this run. It stops
 /// and its files go with the object.
@@ -22,7 +24,5 @@ public:
 
 private:
     std::string _folder;
-    pid_t _process = -1;
-    int _input = -1;
-    int _port = 0;
+    std::unique_ptr<support::LoopbackServer> _server;
 };
