@@ -36,7 +36,8 @@ LoopbackServer::LoopbackServer(const std::string& script, const std::vector<std:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    std::vector<std::string> words{"python3", VELMORA_SOURCE_DIR "/" + script};
+    // -B: nothing is written into the source tree.
+    std::vector<std::string> words{"python3", "-B", VELMORA_SOURCE_DIR "/" + script};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

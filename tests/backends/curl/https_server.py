@@ -23,8 +23,11 @@ import os
 import ssl
 import subprocess
 import sys
-import threading
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+import loopback  # noqa: E402
 
 PIECE = 16 * 1024
 
@@ -129,13 +132,7 @@ def main():
     certificate, key = make_certificates(folder)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(certificate, key)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    loopback.serve(Handler, lambda plain: context.wrap_socket(plain, server_side=True))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,10 @@ Prints the port it listens on, on 127.0.0.1, and serves until its standard input
 
 import http.server
 import sys
-import threading
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "support"))
+import loopback  # noqa: E402
 
 PATH = "/api/timezone/Etc/UTC"
 
@@ -34,12 +37,7 @@ def handler_for(body):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler_for(sys.argv[1].encode()))
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    loopback.serve(handler_for(sys.argv[1].encode()))
 
 
 if __name__ == "__main__":
