@@ -40,13 +40,6 @@ std::string describe(const engine::JavaValue& value) {
     return std::visit(visitor, value);
 }
 
-std::optional<std::filesystem::path> makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-playtest-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return std::nullopt;
-    return std::filesystem::path(pattern);
-}
-
 } // namespace
 
 /// Records what is played and, when tracing, says so by resource name.
@@ -286,11 +279,7 @@ Driver::~Driver() {
         engine::Engine::shutdown();
     _pacer.reset();
     _devices.reset();
-    _storage.reset();
-    _lock.release();
-    std::error_code ignored;
-    if (_removesDataFolder)
-        std::filesystem::remove_all(_dataFolder, ignored);
+    _desktop.reset();
 }
 
 Outcome Driver::start() {
@@ -310,47 +299,19 @@ Outcome Driver::open() {
     const std::vector<std::string> resources = desktop::resourceFolders(_options.resourceFolder);
     if (!desktop::holdsResources(resources))
         return Outcome::fail(std::string("the game's resources are missing from ") + VELMORA_RESOURCES);
-
-    if (_options.dataFolder.empty()) {
-        const auto folder = makeTemporaryFolder();
-        if (!folder)
-            return Outcome::fail("cannot make a temporary data folder");
-        _dataFolder = *folder;
-        _removesDataFolder = true;
-    } else {
-        _dataFolder = _options.dataFolder;
-    }
-    if (!_lock.acquire(_dataFolder))
-        return Outcome::fail(_lock.failure());
+    _desktop = std::make_unique<DesktopDevices>(_clock, _options.dataFolder, resources);
+    if (!_desktop->failure().empty())
+        return Outcome::fail(_desktop->failure());
 
     _display.open("playtest", _options.size, GameApplication().surfaceFormat());
     if (!_display.isOpen())
         return Outcome::fail("cannot open an offscreen display");
-    _typesetter = std::make_unique<backends::PangoTypesetter>();
     _speaker = std::make_unique<TracedSpeaker>([this](const std::string& path) {
         if (_options.trace)
             _options.trace("sound " + resourceName(path));
     });
-    _storage = std::make_unique<backends::SqliteStorage>(_dataFolder);
-    if (_storage->recovery() != backends::SqliteStorage::Recovery::None)
-        engine::log::error("The saved progress in " + _dataFolder.string() + " was damaged and has been set aside");
-    _internet = std::make_unique<backends::CurlNetwork>();
-    _worldTime = std::make_unique<desktop::WorldTimeNetwork>(*_internet, [this] { return _clock.wallTime(); });
-    _network = std::make_unique<desktop::LocalSongNetwork>(*_worldTime, VELMORA_SONG_HOST_FILES);
-    HostSettings::current() = desktop::hostSettings({}, resources);
-    _java = std::make_unique<desktop::DesktopJavaHost>(desktop::DesktopJavaHost::Setup{
-        .dataFolder = _dataFolder,
-        .eraseData = [this] { return _storage->erase(); },
-        .freeMemory = [] { return freeMemory; },
-        .audioDelay = [] { return 0; },
-        .timeZoneInUsa = false,
-        .openPage = {},
-        .videos = desktop::VideoAnswer::Watched,
-        .seed = _clock.randomSeed(),
-    });
-    _tracedJava = std::make_unique<TracedJavaHost>(*_java, _options.trace);
-    _devices.reset(new engine::Devices{_clock, _display, *_typesetter, *_speaker, *_storage, *_network, *_tracedJava,
-                                       resources, _dataFolder.string(), _options.locale});
+    _tracedJava = std::make_unique<TracedJavaHost>(_desktop->java(), _options.trace);
+    _devices = std::make_unique<engine::Devices>(_desktop->devices(_display, *_speaker, *_tracedJava, _options.locale));
     return Outcome::done();
 }
 
@@ -360,6 +321,11 @@ engine::Engine& Driver::engine() const {
 
 RecordingSpeaker& Driver::speaker() {
     return *_speaker;
+}
+
+const std::filesystem::path& Driver::dataFolder() const {
+    static const std::filesystem::path none;
+    return _desktop ? _desktop->dataFolder() : none;
 }
 
 double Driver::gameTime() const {

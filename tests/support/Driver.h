@@ -1,16 +1,11 @@
 #pragma once
 
+#include "DesktopDevices.h"
 #include "RecordingDevices.h"
 #include "VirtualClock.h"
 
-#include "backends/curl/CurlNetwork.h"
-#include "backends/pango/PangoTypesetter.h"
 #include "backends/sdl/SdlDisplay.h"
-#include "backends/sqlite/DataFolderLock.h"
-#include "backends/sqlite/SqliteStorage.h"
 #include "desktop/DesktopJavaHost.h"
-#include "desktop/LocalSongNetwork.h"
-#include "desktop/WorldTimeNetwork.h"
 #include "engine/Geometry.h"
 #include "engine/Input.h"
 #include "engine/Pacer.h"
@@ -141,16 +136,15 @@ public:
     engine::Engine& engine() const;
     VirtualClock& clock() { return _clock; }
     RecordingSpeaker& speaker();
-    desktop::DesktopJavaHost& java() { return *_java; }
-    const std::filesystem::path& dataFolder() const { return _dataFolder; }
+    desktop::DesktopJavaHost& java() { return _desktop->java(); }
+    /// Empty until the game is started.
+    const std::filesystem::path& dataFolder() const;
     /// The seconds that the game has stepped.
     double gameTime() const;
 
     static constexpr double frameSeconds = 1.0 / 60;
     static constexpr double longestWait = 600;
     static constexpr int framesPerDrawing = 60;
-    /// What the device reports as free memory, in MiB.
-    static constexpr int64_t freeMemory = 4096;
 
 private:
     class TracedSpeaker;
@@ -173,18 +167,10 @@ private:
     std::string resourceName(const std::string& path) const;
 
     DriverOptions _options;
-    std::filesystem::path _dataFolder;
-    bool _removesDataFolder = false;
-    backends::DataFolderLock _lock;
     VirtualClock _clock;
+    std::unique_ptr<DesktopDevices> _desktop;
     backends::SdlDisplay _display{backends::SdlDisplay::Kind::Offscreen};
-    std::unique_ptr<backends::PangoTypesetter> _typesetter;
     std::unique_ptr<TracedSpeaker> _speaker;
-    std::unique_ptr<backends::SqliteStorage> _storage;
-    std::unique_ptr<backends::CurlNetwork> _internet;
-    std::unique_ptr<desktop::WorldTimeNetwork> _worldTime;
-    std::unique_ptr<desktop::LocalSongNetwork> _network;
-    std::unique_ptr<desktop::DesktopJavaHost> _java;
     std::unique_ptr<TracedJavaHost> _tracedJava;
     std::unique_ptr<engine::Devices> _devices;
     std::unique_ptr<engine::Pacer> _pacer;

@@ -1,16 +1,10 @@
 #include "FirstFrame.h"
 
-#include "backends/curl/CurlNetwork.h"
-#include "backends/pango/PangoTypesetter.h"
+#include "DesktopDevices.h"
+
 #include "backends/sdl/SdlDisplay.h"
 #include "backends/sdl/SdlSpeaker.h"
-#include "backends/sqlite/DataFolderLock.h"
-#include "backends/sqlite/SqliteStorage.h"
 #include "backends/system/SystemClock.h"
-#include "desktop/DesktopJavaHost.h"
-#include "desktop/HostSetup.h"
-#include "desktop/LocalSongNetwork.h"
-#include "desktop/WorldTimeNetwork.h"
 #include "engine/Engine.h"
 #include "engine/Pacer.h"
 #include "game/core/GameApplication.h"
@@ -23,7 +17,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -33,53 +26,27 @@ namespace bench {
 
 int drawFirstFrame() {
     std::setlocale(LC_ALL, "");
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-start-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    backends::SdlDisplay display = backends::SdlDisplay::window();
+    display.open("Velmora Music", {720, 1280}, GameApplication().surfaceFormat());
+    if (!display.isOpen())
         return 1;
-    const std::filesystem::path folder = pattern;
-    const std::vector<std::string> resources{VELMORA_RESOURCES};
+    backends::SystemClock clock;
+    support::DesktopDevices desktop(clock, {}, {VELMORA_RESOURCES});
+    if (!desktop.failure().empty())
+        return 1;
+    backends::SdlSpeaker speaker;
+    engine::Devices devices = desktop.devices(display, speaker, desktop.java(), "en_GB");
     int status = 1;
-    {
-        backends::DataFolderLock lock;
-        if (!lock.acquire(folder))
-            return 1;
-        HostSettings::current() = desktop::hostSettings({}, resources);
-        backends::SdlDisplay display = backends::SdlDisplay::window();
-        display.open("Velmora Music", {720, 1280}, GameApplication().surfaceFormat());
-        if (!display.isOpen())
-            return 1;
-        backends::SystemClock clock;
-        backends::PangoTypesetter typesetter;
-        backends::SdlSpeaker speaker;
-        backends::SqliteStorage storage(folder);
-        backends::CurlNetwork internet;
-        desktop::WorldTimeNetwork worldTime(internet, [&clock] { return clock.wallTime(); });
-        desktop::LocalSongNetwork network(worldTime, VELMORA_SONG_HOST_FILES);
-        desktop::DesktopJavaHost java({
-            .dataFolder = folder,
-            .eraseData = [&storage] { return storage.erase(); },
-            .freeMemory = [] { return int64_t{4096}; },
-            .audioDelay = [] { return 0; },
-            .timeZoneInUsa = false,
-            .openPage = {},
-            .videos = desktop::VideoAnswer::Watched,
-            .seed = clock.randomSeed(),
-        });
-        engine::Devices devices{clock,   display, typesetter, speaker,         storage,
-                                network, java,    resources,  folder.string(), "en_GB"};
-        if (engine::Engine::start(devices, std::make_unique<GameApplication>())) {
-            // The window's loop begins with a step up to now and a frame.
-            engine::Pacer pacer(engine::Engine::instance(), clock.now());
-            pacer.advanceTo(clock.now());
-            engine::Engine::instance().draw();
-            std::printf("drawn\n");
-            std::fflush(stdout);
-            status = 0;
-        }
-        engine::Engine::shutdown();
+    if (engine::Engine::start(devices, std::make_unique<GameApplication>())) {
+        // The window's loop begins with a step up to now and a frame.
+        engine::Pacer pacer(engine::Engine::instance(), clock.now());
+        pacer.advanceTo(clock.now());
+        engine::Engine::instance().draw();
+        std::printf("drawn\n");
+        std::fflush(stdout);
+        status = 0;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    engine::Engine::shutdown();
     return status;
 }
 

@@ -2,7 +2,6 @@
 
 #include "UiQuery.h"
 
-#include "desktop/HostSetup.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/core/GameApplication.h"
@@ -32,13 +31,6 @@ std::string demangled(const char* name) {
     return status == 0 && plain ? plain.get() : name;
 }
 
-std::filesystem::path makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary data folder");
-    return pattern;
-}
-
 FGUIBlockLayer* findField(engine::Node& node) {
     if (auto* field = dynamic_cast<FGUIBlockLayer*>(&node))
         return field;
@@ -61,38 +53,17 @@ Session::~Session() {
         engine::Engine::shutdown();
     _pacer.reset();
     _devices.reset();
-    _storage.reset();
-    _lock.release();
-    std::error_code ignored;
-    if (!_dataFolder.empty())
-        std::filesystem::remove_all(_dataFolder, ignored);
+    _desktop.reset();
 }
 
 void Session::open() {
     std::vector<std::string> resources = _setup.resourceFolders;
     resources.push_back(VELMORA_RESOURCES);
-    _dataFolder = makeTemporaryFolder();
-    if (!_lock.acquire(_dataFolder))
-        throw std::runtime_error(_lock.failure());
-    _typesetter = std::make_unique<backends::PangoTypesetter>();
+    _desktop = std::make_unique<support::DesktopDevices>(_clock, std::filesystem::path(), resources);
+    if (!_desktop->failure().empty())
+        throw std::runtime_error(_desktop->failure());
     _speaker = std::make_unique<backends::SdlSpeaker>();
-    _storage = std::make_unique<backends::SqliteStorage>(_dataFolder);
-    _internet = std::make_unique<backends::CurlNetwork>();
-    _worldTime = std::make_unique<desktop::WorldTimeNetwork>(*_internet, [this] { return _clock.wallTime(); });
-    _network = std::make_unique<desktop::LocalSongNetwork>(*_worldTime, VELMORA_SONG_HOST_FILES);
-    HostSettings::current() = desktop::hostSettings({}, resources);
-    _java = std::make_unique<desktop::DesktopJavaHost>(desktop::DesktopJavaHost::Setup{
-        .dataFolder = _dataFolder,
-        .eraseData = [this] { return _storage->erase(); },
-        .freeMemory = [] { return int64_t{4096}; },
-        .audioDelay = [] { return 0; },
-        .timeZoneInUsa = false,
-        .openPage = {},
-        .videos = desktop::VideoAnswer::Watched,
-        .seed = _clock.randomSeed(),
-    });
-    _devices.reset(new engine::Devices{_clock, _counter, *_typesetter, *_speaker, *_storage, *_network, *_java,
-                                       resources, _dataFolder.string(), "en_GB"});
+    _devices = std::make_unique<engine::Devices>(_desktop->devices(_counter, *_speaker, _desktop->java(), "en_GB"));
 }
 
 void Session::start() {

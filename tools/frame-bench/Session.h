@@ -1,17 +1,11 @@
 #pragma once
 
 #include "CountingDisplay.h"
+#include "DesktopDevices.h"
 #include "VirtualClock.h"
 
-#include "backends/curl/CurlNetwork.h"
-#include "backends/pango/PangoTypesetter.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "backends/sdl/SdlSpeaker.h"
-#include "backends/sqlite/DataFolderLock.h"
-#include "backends/sqlite/SqliteStorage.h"
-#include "desktop/DesktopJavaHost.h"
-#include "desktop/LocalSongNetwork.h"
-#include "desktop/WorldTimeNetwork.h"
 #include "engine/Geometry.h"
 #include "engine/Object.h"
 #include "engine/Pacer.h"
@@ -115,16 +109,9 @@ private:
     backends::SdlDisplay& _display;
     CountingDisplay _counter{_display};
     SessionSetup _setup;
-    std::filesystem::path _dataFolder;
-    backends::DataFolderLock _lock;
     support::VirtualClock _clock;
-    std::unique_ptr<backends::PangoTypesetter> _typesetter;
+    std::unique_ptr<support::DesktopDevices> _desktop;
     std::unique_ptr<backends::SdlSpeaker> _speaker;
-    std::unique_ptr<backends::SqliteStorage> _storage;
-    std::unique_ptr<backends::CurlNetwork> _internet;
-    std::unique_ptr<desktop::WorldTimeNetwork> _worldTime;
-    std::unique_ptr<desktop::LocalSongNetwork> _network;
-    std::unique_ptr<desktop::DesktopJavaHost> _java;
     std::unique_ptr<engine::Devices> _devices;
     std::unique_ptr<engine::Pacer> _pacer;
     bool _started = false;
