@@ -2,11 +2,12 @@
 
 #include "engine/Log.h"
 
+#include "Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace {
@@ -22,9 +23,7 @@ std::string record(const std::string& name, int weekWave, int totalScore) {
 /// A service on a file of a fresh folder, whose ids count up; fails on every log line it did not ask for.
 class LocalPlayerServiceTest : public testing::Test {
 protected:
-    LocalPlayerServiceTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("velmora-service-" + std::to_string(std::random_device()()))) {
+    LocalPlayerServiceTest() : folder(support::scratchPath("service")) {
         std::filesystem::create_directories(folder);
         engine::log::setSink([this](engine::log::Level, const std::string& line) {
             if (!expected.empty() && line.find(expected.front()) != std::string::npos)

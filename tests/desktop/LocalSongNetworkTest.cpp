@@ -1,13 +1,13 @@
 #include "desktop/LocalSongNetwork.h"
 
 #include "RecordingDevices.h"
+#include "Scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +48,7 @@ protected:
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    fs::path folder = fs::temp_directory_path() / ("velmora-songs-" + std::to_string(std::random_device()()));
+    fs::path folder = support::scratchPath("songs");
     support::ScriptedNetwork internet;
     LocalSongNetwork network{internet, folder / "served"};
     std::vector<Piece> progress;

@@ -1,10 +1,11 @@
 #include "desktop/Machine.h"
 
+#include "Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -13,10 +14,7 @@ namespace machine = desktop::machine;
 /// A zone folder with a table, two zones and a link, a local time link and a zone file.
 class MachineTest : public testing::Test {
 protected:
-    MachineTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("velmora-machine-" + std::to_string(std::random_device()()))),
-          zoneinfo(folder / "zoneinfo") {
+    MachineTest() : folder(support::scratchPath("machine")), zoneinfo(folder / "zoneinfo") {
         for (const char* zone : {"America/New_York", "Europe/Berlin", "Etc/UTC"}) {
             std::filesystem::create_directories((zoneinfo / zone).parent_path());
             std::ofstream(zoneinfo / zone) << "TZif";
