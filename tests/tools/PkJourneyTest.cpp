@@ -140,6 +140,14 @@ protected:
         const int song = SongRecordManager::getInstance()->getCurPlaySong()->getSongID();
         ASSERT_FALSE(SongManger::getInstance()->isNeedDownLoad(song, false)) << song;
         std::vector<int> revealedAt;
+        ASSERT_NO_FATAL_FAILURE(watchTheRobotsComeIn(revealedAt));
+        EXPECT_EQ(revealedAt, (std::vector<int>{20, 50, 85}));
+        ASSERT_DONE(game->untilScene("FGUIMatchGameScene"));
+    }
+
+    /// Waits for the three robots' names to replace the waiting text, one after the other, and notes the percent
+    /// of the search that each came in at.
+    void watchTheRobotsComeIn(std::vector<int>& revealedAt) {
         const std::string waiting = getLocalString("Match_Waiting");
         for (int panel = 2; panel <= 4; ++panel) {
             const std::string name = "m_player" + std::to_string(panel) + ".m_playerName";
@@ -147,8 +155,6 @@ protected:
             revealedAt.push_back(percentShown());
             EXPECT_EQ(game->text(name).output, pk().getRobotByIndex(panel - 1)->getRobotName());
         }
-        EXPECT_EQ(revealedAt, (std::vector<int>{20, 50, 85}));
-        ASSERT_DONE(game->untilScene("FGUIMatchGameScene"));
     }
 
     int percentShown() const {
@@ -416,12 +422,7 @@ TEST_F(PkJourneyTest, TheSearchFetchesTheAudioThenNoMatchOfflineAndASoloRunAfter
     ASSERT_TRUE(SongManger::getInstance()->isNeedDownLoad(served, false));
     ASSERT_GT(drawUntil(served), 0);
     std::vector<int> revealedAt;
-    const std::string waiting = getLocalString("Match_Waiting");
-    for (int panel = 2; panel <= 4; ++panel) {
-        const std::string name = "m_player" + std::to_string(panel) + ".m_playerName";
-        ASSERT_TRUE(waitUntil([&] { return game->text(name).output != waiting; })) << panel;
-        revealedAt.push_back(percentShown());
-    }
+    ASSERT_NO_FATAL_FAILURE(watchTheRobotsComeIn(revealedAt));
     // The local host sends the file in pieces, each with its progress, so the first two come on the way.
     EXPECT_GE(revealedAt[0], 20);
     EXPECT_LT(revealedAt[0], 30);
