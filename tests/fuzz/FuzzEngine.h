@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordedDevices.h"
+#include "TestDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -26,9 +26,9 @@ inline void expect(bool kept, const char* promise) {
 /// what the target sets up once, and never destroyed: a shutdown at exit could come after the statics that the
 /// engine's singletons need are gone, so only the folder is removed then. A target that needs a fresh store starts
 /// and stops the engine around each input.
-class FuzzEngine : public support::RecordedDevices {
+class FuzzEngine : public support::TestDevices {
 public:
-    explicit FuzzEngine(const std::function<void(FuzzEngine&)>& setUp = {}) : RecordedDevices("velmora-fuzz-") {
+    explicit FuzzEngine(const std::function<void(FuzzEngine&)>& setUp = {}) : TestDevices("velmora-fuzz-") {
         removeAtExit(folder);
         quietLog();
         if (setUp)

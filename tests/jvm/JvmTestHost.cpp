@@ -11,7 +11,7 @@
 #include "game/platform/MyConnectivityManager.h"
 #include "game/platform/OrvellaClientLibrary.h"
 
-#include "RecordedDevices.h"
+#include "TestDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/JavaCalls.h"
@@ -20,7 +20,6 @@
 
 #include <jni.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,9 @@ constexpr char functionLibrary[] = "com/velmora/game/FunctionLibrary";
 struct Host {
     explicit Host(JavaVM* machine) : java(machine), recorded("velmora-jvm-", &java) {}
 
-    ~Host() {
-        std::error_code ignored;
-        std::filesystem::remove_all(recorded.folder, ignored);
-    }
-
     backends::JniJavaHost java;
     /// The recording devices, with the JNI backend in place of the recording host.
-    support::RecordedDevices recorded;
+    support::TestDevices recorded;
     engine::Ref<engine::Object> observer = engine::make<engine::Object>();
     /// What reached the game from the host, one line an event.
     std::vector<std::string> events;

@@ -4,15 +4,13 @@
 
 namespace support {
 
-EngineFixture::EngineFixture() : RecordedDevices("velmora-test-") {
+EngineFixture::EngineFixture() : TestDevices("velmora-test-") {
     engine::log::setSink([this](engine::log::Level level, const std::string& line) { onLog(level, line); });
 }
 
 EngineFixture::~EngineFixture() {
     stopEngine();
     engine::log::setSink({});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     for (const std::string& text : _expected)
         ADD_FAILURE() << "A log line with \"" << text << "\" was expected but never came";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordedDevices.h"
+#include "TestDevices.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,7 +16,7 @@ namespace support {
 
 /// A test that runs the engine on recording devices, in a fresh folder that is both its resources and its data,
 /// and fails on every log line that it did not ask for.
-class EngineFixture : public testing::Test, public RecordedDevices {
+class EngineFixture : public testing::Test, public TestDevices {
 protected:
     EngineFixture();
     ~EngineFixture() override;

@@ -1,11 +1,11 @@
-#include "RecordedDevices.h"
+#include "TestDevices.h"
 
 #include <fstream>
 #include <random>
 
 namespace support {
 
-RecordedDevices::RecordedDevices(const std::string& prefix, engine::JavaHost* javaHost) {
+TestDevices::TestDevices(const std::string& prefix, engine::JavaHost* javaHost) {
     std::random_device entropy;
     folder = std::filesystem::temp_directory_path() / (prefix + std::to_string(entropy()));
     std::filesystem::create_directories(folder / "resources");
@@ -21,13 +21,18 @@ RecordedDevices::RecordedDevices(const std::string& prefix, engine::JavaHost* ja
                                       "en_GB"});
 }
 
-void RecordedDevices::writeResource(const std::string& name, const std::string& bytes) const {
+TestDevices::~TestDevices() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TestDevices::writeResource(const std::string& name, const std::string& bytes) const {
     const std::filesystem::path path = folder / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-engine::Devices RecordedDevices::onNetwork(engine::Network& other) const {
+engine::Devices TestDevices::onNetwork(engine::Network& other) const {
     return {devices->clock, devices->display, devices->typesetter,      devices->speaker,        devices->storage,
             other,          devices->java,    devices->resourceFolders, devices->writableFolder, devices->locale};
 }

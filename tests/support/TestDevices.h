@@ -12,12 +12,15 @@
 
 namespace support {
 
-/// The engine's devices, recording what the game does, on a fresh temporary folder that holds both the resources,
-/// below `resources/`, and the data. The owner removes the folder.
-struct RecordedDevices {
+/// The engine's devices of the recording kind, a set for a test, on a fresh temporary folder that holds both the
+/// resources, below `resources/`, and the data. The folder goes with the object.
+struct TestDevices {
     /// The folder's name begins with `prefix`. The game's Java calls go to `javaHost` when one is given, which must
     /// outlive this, and to the recording `java` otherwise.
-    explicit RecordedDevices(const std::string& prefix, engine::JavaHost* javaHost = nullptr);
+    explicit TestDevices(const std::string& prefix, engine::JavaHost* javaHost = nullptr);
+    ~TestDevices();
+    TestDevices(const TestDevices&) = delete;
+    TestDevices& operator=(const TestDevices&) = delete;
 
     /// A resource file, made or replaced.
     void writeResource(const std::string& name, const std::string& bytes) const;
