@@ -1,6 +1,7 @@
 #include "backends/curl/CurlNetwork.h"
 #include "engine/Log.h"
 
+#include "Scratch.h"
 #include "TestHttpsServer.h"
 
 #include <gtest/gtest.h>
@@ -93,15 +94,9 @@ protected:
         engine::log::setSink([](engine::log::Level level, const std::string& message) {
             ADD_FAILURE() << "Unexpected log line: " << engine::log::describe(level, message);
         });
-        std::string name = (fs::temp_directory_path() / "velmora-downloads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
     }
 
-    void TearDown() override {
-        fs::remove_all(folder);
-        engine::log::setSink({});
-    }
+    void TearDown() override { engine::log::setSink({}); }
 
     CurlNetwork::Options trusting(long stallSeconds = 30) const {
         return {.caBundle = server->authority(), .stallSeconds = stallSeconds};
@@ -116,7 +111,8 @@ protected:
     }
 
     static inline std::unique_ptr<TestHttpsServer> server;
-    fs::path folder;
+    const support::ScratchFolder scratch{"downloads"};
+    const fs::path folder = scratch.path;
 };
 
 TEST_F(CurlNetworkTest, DownloadReplacesTheFileOnlyWhenWholeAndReportsProgress) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LoopbackServer.h"
+#include "Scratch.h"
 
-#include <memory>
 #include <string>
 
 /// The loopback HTTPS server of https_server.py, with a certificate authority of its own made for this run. It stops
@@ -11,18 +11,17 @@ class TestHttpsServer {
 public:
     /// `songs`, when given, is a folder laid out as a song host's, whose files it serves too.
     explicit TestHttpsServer(const std::string& songs = {});
-    ~TestHttpsServer();
     TestHttpsServer(const TestHttpsServer&) = delete;
     TestHttpsServer& operator=(const TestHttpsServer&) = delete;
 
     std::string url(const std::string& path) const;
     /// The certificate file that a client must trust to accept this server.
-    std::string authority() const { return _folder + "/ca.pem"; }
+    std::string authority() const { return (_folder.path / "ca.pem").string(); }
 
     /// Byte i of every body that the server sends.
     static char bodyByte(size_t i) { return static_cast<char>((i * 7) % 251); }
 
 private:
-    std::string _folder;
-    std::unique_ptr<support::LoopbackServer> _server;
+    support::ScratchFolder _folder{"https"};
+    support::LoopbackServer _server;
 };

@@ -1,6 +1,8 @@
 #include "backends/sdl/SdlSpeaker.h"
 #include "engine/Log.h"
 
+#include "Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 using backends::SdlSpeaker;
@@ -20,13 +23,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRate = 44100;
-
-fs::path makeFolder(const char* name) {
-    std::string pattern = (fs::temp_directory_path() / name).string() + "-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
 
 void run(const std::string& command) {
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
@@ -105,7 +101,8 @@ Match findInSource(const std::vector<float>& output, size_t outputIndex, const s
 class SdlSpeakerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        media = makeFolder("velmora-speaker-media");
+        mediaFolder = std::make_unique<support::ScratchFolder>("speaker-media");
+        media = mediaFolder->path;
         // Noise, so that a window of it matches only one place, and below 6 kHz, where MP3 keeps it faithfully. lame
         // notes its encoder's delay in the file, which the decoder must honour for the samples to line up.
         run("sox -n -r 44100 -c 2 -b 16 " + (media / "song.wav").string() + " synth 3 whitenoise lowpass 6000 gain -3");
@@ -117,10 +114,9 @@ protected:
         songSource = leftChannel(media / "song.raw");
     }
 
-    static void TearDownTestSuite() { fs::remove_all(media); }
+    static void TearDownTestSuite() { mediaFolder.reset(); }
 
     void SetUp() override {
-        folder = makeFolder("velmora-speaker");
         output = folder / "output.raw";
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
@@ -133,7 +129,6 @@ protected:
             ADD_FAILURE() << "Unexpected log line: " << line;
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
-        fs::remove_all(folder);
     }
 
     static std::string file(const char* name) { return (media / name).string(); }
@@ -154,9 +149,11 @@ protected:
     /// Takes the lines logged so far.
     std::vector<std::string> takeLog() { return std::exchange(logged, {}); }
 
+    static inline std::unique_ptr<support::ScratchFolder> mediaFolder;
     static inline fs::path media;
     static inline std::vector<float> songSource;
-    fs::path folder;
+    const support::ScratchFolder scratch{"speaker"};
+    const fs::path folder = scratch.path;
     fs::path output;
     std::vector<std::string> logged;
 };

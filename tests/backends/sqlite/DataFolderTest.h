@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +16,6 @@
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = (std::filesystem::temp_directory_path() / "velmora-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder_ = name;
         engine::log::setSink([this](engine::log::Level level, const std::string& line) {
             lines_.push_back(engine::log::describe(level, line));
         });
@@ -25,8 +24,6 @@ protected:
     void TearDown() override {
         checkLog();
         engine::log::setSink({});
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     /// Expects one error line, before the next `checkLog`, that holds every one of `parts`.
@@ -51,7 +48,8 @@ protected:
         expected_.clear();
     }
 
-    std::filesystem::path folder_;
+    const support::ScratchFolder scratch_{"store"};
+    const std::filesystem::path folder_ = scratch_.path;
 
 private:
     std::vector<std::string> lines_;

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "game/data/songs/SongManger.h"
 
+#include "Scratch.h"
 #include "ShippedResources.h"
 
 #include <SDL_mixer.h>
@@ -285,24 +286,6 @@ void encodeAsTheBuildDoes(const fs::path& wave, const fs::path& mp3) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-/// A folder of its own for a test's files, removed after it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-onsets-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    fs::path path;
-};
-
 TEST(SongOnsetToolsTest, ClicksComeBackFromTheBuildsEncodingWhereTheyWere) {
     // Clicks at uneven places, so that no whole number of MP3 frames or mixer buffers lines them up.
     std::vector<float> source(3 * sampleRate, 0.0f);
@@ -312,7 +295,7 @@ TEST(SongOnsetToolsTest, ClicksComeBackFromTheBuildsEncodingWhereTheyWere) {
     for (const long at : clicks)
         for (int i = -4; i <= 4; ++i)
             source[at + i] = 0.7f * static_cast<float>(std::cos(std::numbers::pi * i / 10));
-    ScratchFolder scratch;
+    const support::ScratchFolder scratch("onsets");
     writeWave(scratch.path / "source.wav", source);
     encodeAsTheBuildDoes(scratch.path / "source.wav", scratch.path / "clicks.mp3");
 
