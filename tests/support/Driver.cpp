@@ -13,21 +13,12 @@
 #include "game/gameplay/FGUIBlockLayer.h"
 #include "ui/Root.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 namespace support {
 namespace {
-
-std::string demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && plain ? plain.get() : name;
-}
 
 std::string describe(const engine::JavaValue& value) {
     struct {
@@ -397,10 +388,7 @@ Outcome Driver::untilVisible(const std::string& path) {
 std::string Driver::sceneName() const {
     if (!_started || !engine().getRunningScene())
         return {};
-    const engine::Scene& scene = *engine().getRunningScene();
-    const std::string name = demangled(typeid(scene).name());
-    const size_t colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
+    return className(*engine().getRunningScene());
 }
 
 ui::Root* Driver::root() const {

@@ -6,10 +6,15 @@
 #include "ui/List.h"
 #include "ui/Root.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace support {
@@ -105,6 +110,21 @@ std::string describe(const ui::Object& object) {
 }
 
 } // namespace
+
+std::string className(const engine::Node& node) {
+    // The monkey asks for each node's class at every event; demangling is what would cost.
+    static std::map<std::type_index, std::string> names;
+    const std::type_index type(typeid(node));
+    if (const auto known = names.find(type); known != names.end())
+        return known->second;
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      &std::free);
+    std::string name = status == 0 && plain ? plain.get() : type.name();
+    if (const size_t colons = name.rfind("::"); colons != std::string::npos)
+        name = name.substr(colons + 2);
+    return names[type] = name;
+}
 
 bool isShown(const engine::Node& node) {
     for (const engine::Node* each = &node; each; each = each->getParent())

@@ -14,6 +14,9 @@ class Root;
 
 namespace support {
 
+/// The class of the node without its namespace, as in "FGUIHomeScene".
+std::string className(const engine::Node& node);
+
 /// Whether the node and every node it lies in are visible.
 bool isShown(const engine::Node& node);
 

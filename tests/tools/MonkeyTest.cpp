@@ -1,6 +1,7 @@
 #include "DriverSteps.h"
 #include "Scratch.h"
 #include "SourceText.h"
+#include "UiQuery.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -10,8 +11,6 @@
 #include "ui/TextInput.h"
 
 #include <gtest/gtest.h>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,11 +23,11 @@
 #include <random>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace {
 
+using support::className;
 using support::Driver;
 using support::DriverOptions;
 using support::Outcome;
@@ -71,20 +70,6 @@ std::set<std::string> screenClasses() {
                                       R"(\nclass (FGUI\w+)(?: final)? :)"))
                     classes.insert(name);
     return classes;
-}
-
-std::string className(const engine::Node& node) {
-    static std::map<std::type_index, std::string> names;
-    const std::type_index type(typeid(node));
-    if (const auto known = names.find(type); known != names.end())
-        return known->second;
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      &std::free);
-    std::string name = status == 0 && plain ? plain.get() : type.name();
-    if (const size_t colons = name.rfind("::"); colons != std::string::npos)
-        name = name.substr(colons + 2);
-    return names[type] = name;
 }
 
 /// Whether a class on the home scene is a popup over it: a layer or a dialog, except the scene's three pages and the

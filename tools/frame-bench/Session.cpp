@@ -9,26 +9,17 @@
 #include "game/data/songs/SongManger.h"
 #include "ui/Root.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace bench {
 namespace {
 
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::string demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && plain ? plain.get() : name;
 }
 
 FGUIBlockLayer* findField(engine::Node& node) {
@@ -242,9 +233,7 @@ std::string Session::sceneName() const {
     const engine::Scene* scene = _started ? engine::Engine::instance().getRunningScene() : nullptr;
     if (!scene)
         return "no scene";
-    const std::string name = demangled(typeid(*scene).name());
-    const size_t colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
+    return support::className(*scene);
 }
 
 ui::Object* Session::find(const std::string& path, std::string* whyNot) const {
