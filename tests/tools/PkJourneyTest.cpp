@@ -93,10 +93,7 @@ protected:
 
     /// Steps frames until `reached`, at most `seconds`.
     bool waitUntil(const std::function<bool()>& reached, double seconds = 10) {
-        for (double waited = 0; !reached(); waited += Driver::frameSeconds)
-            if (waited > seconds || !game->wait(Driver::frameSeconds).isDone())
-                return false;
-        return true;
+        return ::waitUntil(*game, reached, seconds);
     }
 
     /// Home, with the day's challenge closed when it opens, then the PK tab; its rules page opens by itself the

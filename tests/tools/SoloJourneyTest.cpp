@@ -149,10 +149,7 @@ protected:
 
     /// Steps frames until `reached`, at most `seconds`.
     bool waitUntil(const std::function<bool()>& reached, double seconds = 10) {
-        for (double waited = 0; !reached(); waited += Driver::frameSeconds)
-            if (waited > seconds || !game->wait(Driver::frameSeconds).isDone())
-                return false;
-        return true;
+        return ::waitUntil(*game, reached, seconds);
     }
 
     /// From a start on some screen to the result: the download scene when the run passes through it, the start
