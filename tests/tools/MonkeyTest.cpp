@@ -51,6 +51,8 @@ constexpr int64_t day = 86400;
 constexpr long wayOutEvery = 250;
 constexpr double wayOutSeconds = 150;
 constexpr long steerEvery = 400;
+/// Noon of 27 April 2024 in UTC.
+constexpr int64_t dayAfterTheLadderOpened = 1714219200;
 constexpr long progressEvery = 10000;
 
 long numberFrom(const char* variable, long fallback) {
@@ -99,7 +101,9 @@ constexpr const char* waysBack[] = {
 };
 
 /// Known ways from home toward a screen, for the screens that random touches seldom reach: taps by path, with
-/// "play" for a run played on time and "wait" for a pause of two seconds.
+/// "play" for a run played on time, "wait" for a pause of two seconds, "midnight" for the wall clock just past the
+/// next midnight and "ladder" for it a day after the PK ladder opened, when two won matches put the player on the
+/// ladder's board.
 const std::map<std::string, std::vector<std::string>>& knownWays() {
     static const std::map<std::string, std::vector<std::string>> ways = {
         {"FGUIGameScene", {"m_song", "m_songList.0.m_playBtn"}},
@@ -116,8 +120,8 @@ const std::map<std::string, std::vector<std::string>>& knownWays() {
         {"FGUIRewardLayer", {"m_song", "m_selectwitch.0", "m_turnTable", "wait", "m_videoBtn", "wait", "wait"}},
         {"FGUIMatchingLayer", {"m_pk"}},
         {"FGUIMatchRuleLayer", {"m_pk", "m_tipsBtn"}},
-        {"FGUIMatchRankDialog", {"m_pk", "m_rankingBtn"}},
-        {"FGUIMatchRankItem", {"m_pk", "m_rankingBtn"}},
+        {"FGUIMatchRankDialog", {"ladder", "m_pk", "m_rankingBtn"}},
+        {"FGUIMatchRankItem", {"ladder", "m_pk", "m_rankingBtn"}},
         {"FGUIMatchChallengeScene", {"m_pk", "m_MatchBtn"}},
         {"FGUIMatchGameScene", {"m_pk", "m_MatchBtn", "wait", "wait", "wait", "wait"}},
         {"FGUIMatchOverScene", {"m_pk", "m_MatchBtn", "wait", "wait", "wait", "wait", "wait", "play", "wait"}},
@@ -486,6 +490,8 @@ private:
                 _game->play(0);
             } else if (step == "midnight") {
                 _game->clock().setWallTime((_game->clock().wallTime() / day + 1) * day + 60);
+            } else if (step == "ladder") {
+                _game->clock().setWallTime(dayAfterTheLadderOpened);
             } else {
                 _game->tap(step);
                 _game->wait(0.6);
