@@ -44,6 +44,7 @@ void Engine::shutdown() {
     engine._scheduler.clear();
     engine._notifications.clear();
     engine._store.flush();
+    engine._texts.clear();
     engine._textures.clear();
     delete _instance;
     _instance = nullptr;

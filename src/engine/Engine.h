@@ -10,6 +10,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextCache.h"
 #include "engine/Textures.h"
 #include "engine/devices/Devices.h"
 
@@ -39,6 +40,7 @@ public:
     Notifications& notifications() { return _notifications; }
     Files& files() { return _files; }
     Textures& textures() { return _textures; }
+    TextCache& texts() { return _texts; }
     /// The particle effect of a file, read once; null, with a warning each time, while the file is missing or damaged.
     const ParticleEffect* particleEffect(const std::string& name);
     KeyValueStore& store() { return _store; }
@@ -115,6 +117,7 @@ private:
     Notifications _notifications;
     Files _files;
     Textures _textures;
+    TextCache _texts{_devices.typesetter, _textures};
     std::unordered_map<std::string, ParticleEffect> _particleEffects;
     KeyValueStore _store;
     Audio _audio;

@@ -16,7 +16,7 @@ Ref<Label> Label::create(TextBlock block) {
 
 void Label::setBlock(TextBlock block) {
     _block = std::move(block);
-    _metrics = Engine::instance().devices().typesetter.measure(_block);
+    _metrics = Engine::instance().texts().measure(_block);
     setSize(_metrics.size);
     _picture.reset();
 }
@@ -36,8 +36,7 @@ void Label::draw(Renderer& renderer, const Affine& transform, float alpha) {
     if (scale <= 0)
         return;
     if (!_picture || std::abs(scale - _renderedScale) > 0.01f * _renderedScale) {
-        _picture =
-            Engine::instance().textures().make(Engine::instance().devices().typesetter.render(_block, scale, margin));
+        _picture = Engine::instance().texts().picture(_block, scale, margin);
         _renderedScale = scale;
     }
     if (!_picture)

@@ -256,12 +256,12 @@ void TextField::layout() {
 
 void TextField::shrinkToFit(engine::TextBlock& block) const {
     const engine::Size box = getSize();
-    engine::Typesetter& typesetter = engine::Engine::instance().devices().typesetter;
+    engine::TextCache& texts = engine::Engine::instance().texts();
     const auto fits = [&](const engine::TextMetrics& metrics) {
         return (box.width <= 0 || metrics.size.width <= box.width) &&
                (box.height <= 0 || metrics.size.height <= box.height);
     };
-    engine::TextMetrics metrics = typesetter.measure(block);
+    engine::TextMetrics metrics = texts.measure(block);
     if (fits(metrics) || block.runs.empty())
         return;
     const float least = leastShrink * _fontSize;
@@ -275,7 +275,7 @@ void TextField::shrinkToFit(engine::TextBlock& block) const {
     size = std::clamp(size, least, _fontSize);
     for (;;) {
         block.size = size;
-        metrics = typesetter.measure(block);
+        metrics = texts.measure(block);
         if (fits(metrics) || size <= least)
             break;
         size = std::max(least, size - step);

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <string>
+
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -90,6 +92,33 @@ TEST_F(NodeTest, LabelRendersAgainOnlyWhenItsScaleChanges) {
     label->setScale(2);
     draw();
     EXPECT_EQ(typesetter.renders, 2);
+}
+
+TEST_F(NodeTest, LabelsOfOneTextShareItsLayoutAndPictureUntilManyOthersCome) {
+    const engine::TextBlock play{.runs = {{"Play", {}}}, .size = 20};
+    auto first = engine::Label::create(play);
+    auto second = engine::Label::create(play);
+    scene->addChild(first);
+    scene->addChild(second);
+    draw();
+    EXPECT_EQ(typesetter.renders, 1);
+    EXPECT_EQ(typesetter.measures, 1);
+
+    // Another colour is another picture.
+    engine::TextBlock red = play;
+    red.runs.front().colour = {1, 0, 0, 1};
+    auto third = engine::Label::create(red);
+    scene->addChild(third);
+    draw();
+    EXPECT_EQ(typesetter.renders, 2);
+
+    for (size_t index = 0; index < engine::TextCache::kept; ++index)
+        engine::Label::create({.runs = {{"Row " + std::to_string(index), {}}}, .size = 20});
+    for (const auto& label : {first, second, third})
+        label->removeFromParent();
+    scene->addChild(engine::Label::create(play));
+    draw();
+    EXPECT_EQ(typesetter.measures, 2 + engine::TextCache::kept + 1) << "the first layout was dropped";
 }
 
 } // namespace

@@ -12,6 +12,7 @@ public:
     engine::Bitmap render(const engine::TextBlock& block, float scale, int margin) override;
 
     std::string locale;
+    int measures = 0;
     int renders = 0;
 };
 
